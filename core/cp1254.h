@@ -1,0 +1,20 @@
+// Conversion between Windows-1254 (Turkish) text, the text of the core, and UTF-8, the text of
+// the outside world (command line, JSON, file names on POSIX systems).
+#ifndef TOLVAR_CORE_CP1254_H_
+#define TOLVAR_CORE_CP1254_H_
+
+#include <string>
+#include <string_view>
+
+namespace tolvar {
+
+// Every Windows-1254 code becomes its Unicode character; the unassigned codes
+// (0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E) map to the C1 control of the same value.
+std::string Cp1254ToUtf8(std::string_view text);
+
+// Characters that Windows-1254 cannot hold, and malformed UTF-8, become '?'.
+std::string Utf8ToCp1254(std::string_view text);
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_CORE_CP1254_H_

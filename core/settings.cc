@@ -1,0 +1,51 @@
+#include "core/settings.h"
+
+#include <cstdlib>
+
+namespace tolvar {
+namespace {
+
+constexpr const char* kDefaultDatabase = "127.0.0.1:C:\\Zelk\\EczData\\ECZANE.FDB";
+constexpr const char* kDefaultUser = "SYSDBA";
+constexpr const char* kDefaultPassword = "plumtoast";
+
+std::filesystem::path DefaultWorkDir() {
+#ifdef _WIN32
+  return std::filesystem::path("c:\\zelk\\Zaviri");
+#else
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home != nullptr && *home != '\0' ? home : ".") / "zelk" / "Zaviri";
+#endif
+}
+
+void Override(std::string& value, const char* variable) {
+  const char* set = std::getenv(variable);
+  if (set != nullptr && *set != '\0') value = set;
+}
+
+}  // namespace
+
+Settings Settings::Defaults() {
+  return Settings{DefaultWorkDir(), kDefaultDatabase, kDefaultUser, kDefaultPassword};
+}
+
+Settings Settings::FromEnvironment() {
+  Settings s = Defaults();
+  if (const char* dir = std::getenv("TOLVAR_WORKDIR"); dir != nullptr && *dir != '\0') {
+    s.workDir = dir;
+  }
+  Override(s.database, "TOLVAR_DATABASE");
+  Override(s.dbUser, "TOLVAR_DB_USER");
+  // An empty password is a real value a test may want; only an unset variable keeps the default.
+  if (const char* pw = std::getenv("TOLVAR_DB_PASSWORD"); pw != nullptr) s.dbPassword = pw;
+  return s;
+}
+
+WorkingFiles::WorkingFiles(const std::filesystem::path& workDir)
+    : priceWorkbook(workDir / "Rapor" / "dsf_fiyat_listesi.xls"),
+      priceCutList(workDir / "srvfiyat.csv"),
+      kkiList(workDir / "srvKKI.csv"),
+      bothCausesList(workDir / "srvKKIFiyat.csv"),
+      reportTemplate(workDir / "frZararListesi.fr3") {}
+
+}  // namespace tolvar

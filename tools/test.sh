@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The test command: installs what is needed, builds, starts the services the tests use and runs
+# every test. Usage: tools/test.sh [build-folder]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+
+"$root/tools/setup-debian.sh"
+"$root/tools/firebird-server.sh" start
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j 2
