@@ -1,0 +1,101 @@
+#include "core/loss_pass.h"
+
+#include "core/pack_price.h"
+
+namespace tolvar {
+namespace {
+
+// Resumes view refresh on scope exit, so a failed pass leaves no view frozen.
+class RefreshResumer {
+ public:
+  explicit RefreshResumer(MemTable& table) : table_(table) {}
+  ~RefreshResumer() { table_.EnableControls(); }
+  RefreshResumer(const RefreshResumer&) = delete;
+  RefreshResumer& operator=(const RefreshResumer&) = delete;
+
+ private:
+  MemTable& table_;
+};
+
+}  // namespace
+
+std::string_view CategoryText(Category category) {
+  switch (category) {
+    case Category::kPriceCutOnly:
+      return "Fiyat \xDDndirimi";
+    case Category::kBothCauses:
+      return "Fiyat/Kamu";
+    case Category::kKkiOnly:
+      return "Kamu \xDDndirimi";
+  }
+  return {};
+}
+
+MemTable& CategoryTable(LossTables& tables, Category category) {
+  switch (category) {
+    case Category::kPriceCutOnly:
+      return tables.memFiyatDusen;
+    case Category::kBothCauses:
+      return tables.memFiyatKKI;
+    case Category::kKkiOnly:
+      break;
+  }
+  return tables.memKKIArtan;
+}
+
+std::optional<Category> ClassifyPack(PassKind kind, std::string_view barcode,
+                                     const ReferenceLists& lists, bool priceCutListChosen) {
+  const bool inBoth = IsInReferenceList(lists.bothCauses, barcode);
+  if (kind == PassKind::kPriceCut) {
+    if (inBoth) return Category::kBothCauses;
+    if (IsInReferenceList(lists.priceCut, barcode)) return Category::kPriceCutOnly;
+    return std::nullopt;
+  }
+  if (!priceCutListChosen && inBoth) return Category::kBothCauses;
+  if (!inBoth && IsInReferenceList(lists.kki, barcode)) return Category::kKkiOnly;
+  return std::nullopt;
+}
+
+void RecordLossPack(Category category, const StockLossLine& line, PassContext& context) {
+  LossTables& tables = context.tables;
+  // A repeated pack is recorded once: totals and detail list must agree, or a firm would be
+  // invoiced twice for one physical pack.
+  if (HasDetailRow(tables.memStokZarar, line.firmName, line.barcode, line.serialNumber)) return;
+
+  const PackAmounts amounts = LookUpPackPrice(tables.memFiyatListesi, line.barcode);
+  if (amounts.found) {
+    AccumulateFirmTotal(CategoryTable(tables, category), line.firmName, amounts.loss);
+    AccumulateInvoice(tables.memRapor, line.firmName, amounts.loss, amounts.vatBase, amounts.vat,
+                      context.rowInputs.RegistryNumber(), line.warehouseName,
+                      context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
+  }
+  AppendDetailRow(tables.memStokZarar, CategoryText(category), line.firmName, line.barcode,
+                  line.drugName, line.serialNumber, context.rowInputs.WarehouseName(),
+                  amounts.loss, context.rowCounter);
+}
+
+void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassContext& context) {
+  MemTable& categoryTable =
+      kind == PassKind::kPriceCut ? context.tables.memFiyatDusen : context.tables.memKKIArtan;
+  categoryTable.Open();
+  categoryTable.DisableControls();
+  RefreshResumer resumeCategory(categoryTable);
+  std::optional<RefreshResumer> resumeBothCauses;
+  if (kind == PassKind::kPriceCut) resumeBothCauses.emplace(context.tables.memFiyatKKI);
+
+  const std::vector<std::string> lines = ReadStockLossList(listPath);
+  context.progress.SetMaximum(static_cast<int>(lines.size()) - 1);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!IsStockLossHeader(lines[i])) {
+      const StockLossLine line = ParseStockLossLine(lines[i]);
+      if (const auto category =
+              ClassifyPack(kind, line.barcode, context.lists, context.priceCutListChosen)) {
+        RecordLossPack(*category, line, context);
+      }
+    }
+    context.progress.SetPosition(static_cast<int>(i));
+    context.progress.ProcessEvents();
+  }
+}
+
+}  // namespace tolvar

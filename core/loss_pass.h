@@ -1,0 +1,86 @@
+// One pass of the calculation: reads a stock-loss list line by line, classifies each pack
+// against the reference lists, prices it and records it in the loss tables.
+//
+// The pass knows no user interface. It reports progress and lets pending events be handled
+// through PassProgress after every line, and reads the registry number and the warehouse name
+// through RowInputs each time it writes a row.
+#ifndef TOLVAR_CORE_LOSS_PASS_H_
+#define TOLVAR_CORE_LOSS_PASS_H_
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/loss_tables.h"
+#include "core/pharmacy_info.h"
+#include "core/reference_list.h"
+#include "core/stock_loss_list.h"
+
+namespace tolvar {
+
+enum class PassKind { kPriceCut, kKki };
+
+enum class Category {
+  kPriceCutOnly,  // "Fiyat İndirimi", memFiyatDusen
+  kBothCauses,    // "Fiyat/Kamu",     memFiyatKKI
+  kKkiOnly,       // "Kamu İndirimi",  memKKIArtan
+};
+
+// The category's text as the detail list shows it (Windows-1254).
+std::string_view CategoryText(Category category);
+MemTable& CategoryTable(LossTables& tables, Category category);
+
+// Progress of a pass. SetMaximum is called once with the number of lines minus 1; after every
+// line SetPosition(i) and then ProcessEvents(). Both are called for every line, so an
+// implementation decides itself how often it really repaints or pumps events.
+class PassProgress {
+ public:
+  virtual ~PassProgress() = default;
+  virtual void SetMaximum(int maximum) = 0;
+  virtual void SetPosition(int position) = 0;
+  virtual void ProcessEvents() = 0;
+};
+
+// The texts the user typed, read afresh for every row written (Windows-1254).
+class RowInputs {
+ public:
+  virtual ~RowInputs() = default;
+  virtual std::string RegistryNumber() const = 0;
+  virtual std::string WarehouseName() const = 0;
+};
+
+// Everything a pass works with besides its kind and list.
+struct PassContext {
+  LossTables& tables;
+  const ReferenceLists& lists;
+  bool priceCutListChosen;
+  PassProgress& progress;
+  const RowInputs& rowInputs;
+  const PharmacyInfo& pharmacy;
+  int& rowCounter;  // the next SiraNo of the detail table
+};
+
+// The category of a pack, or none when the pass ignores it. The price-cut pass counts packs of
+// the both-causes list as "Fiyat/Kamu" and of the price-cut list as "Fiyat İndirimi". The KKI
+// pass counts packs of the both-causes list as "Fiyat/Kamu" only when no price-cut list was
+// chosen (otherwise the price-cut pass has counted them), and packs of the KKI list that are
+// not in the both-causes list as "Kamu İndirimi".
+std::optional<Category> ClassifyPack(PassKind kind, std::string_view barcode,
+                                     const ReferenceLists& lists, bool priceCutListChosen);
+
+// Records one classified pack: a pack that already has its detail row (same firm, barcode and
+// serial number) is a repeat and changes nothing. Otherwise a pack found in the price table is
+// added to its category table and the invoice table, and every pack gets its detail row.
+void RecordLossPack(Category category, const StockLossLine& line, PassContext& context);
+
+// Opens the pass's category table (memFiyatDusen or memKKIArtan) and records the list's packs.
+// The category table's view refresh is suspended for the pass; the price-cut pass also resumes
+// the refresh of memFiyatKKI, which the calculation suspends before the passes. Resumptions
+// happen also when the pass fails. Errors reading the list are thrown to the caller; rows
+// recorded before stay.
+void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassContext& context);
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_CORE_LOSS_PASS_H_

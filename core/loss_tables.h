@@ -1,0 +1,94 @@
+// The six working tables of a calculation and the keyed updates that record a pack in them.
+//
+//   memFiyatListesi  price table: Barkod text(20), Fiyat float
+//   memFiyatDusen    per-firm totals, price cut only     } FirmaAdi text(100), Adet integer,
+//   memFiyatKKI      per-firm totals, both causes        } Tutar float
+//   memKKIArtan      per-firm totals, KKI rise only      }
+//   memRapor         invoice table, one row per firm over all categories
+//   memStokZarar     detail table, one row per counted pack
+//
+// A new LossTables is in the state of a freshly opened window: the price and invoice tables
+// open and empty, the other four closed.
+#ifndef TOLVAR_CORE_LOSS_TABLES_H_
+#define TOLVAR_CORE_LOSS_TABLES_H_
+
+#include <string_view>
+
+#include "core/mem_table.h"
+
+namespace tolvar {
+
+namespace price_field {
+constexpr int kBarkod = 0;
+constexpr int kFiyat = 1;
+}  // namespace price_field
+
+namespace firm_field {
+constexpr int kFirmaAdi = 0;
+constexpr int kAdet = 1;
+constexpr int kTutar = 2;
+}  // namespace firm_field
+
+namespace invoice_field {
+constexpr int kFirmaAdi = 0;
+constexpr int kAdet = 1;
+constexpr int kTutar = 2;
+constexpr int kSGKSicilNo = 3;
+constexpr int kDepoAdi = 4;
+constexpr int kGLNNO = 5;
+constexpr int kEczaneAdi = 6;
+constexpr int kKDVMatrahi = 7;
+constexpr int kKDV = 8;
+}  // namespace invoice_field
+
+namespace detail_field {
+constexpr int kSiraNo = 0;
+constexpr int kZararTipi = 1;
+constexpr int kUrunAdi = 2;
+constexpr int kBarkod = 3;
+constexpr int kSeriNo = 4;
+constexpr int kDepoAdi = 5;
+constexpr int kFirmaAdi = 6;
+constexpr int kFiyat = 7;
+}  // namespace detail_field
+
+struct LossTables {
+  LossTables();
+
+  MemTable memFiyatListesi;
+  MemTable memFiyatDusen;
+  MemTable memFiyatKKI;
+  MemTable memKKIArtan;
+  MemTable memRapor;
+  MemTable memStokZarar;
+};
+
+// Adds one pack's loss to the firm's row of a per-firm category table, appending the row when
+// the firm has none yet.
+void AccumulateFirmTotal(MemTable& categoryTable, std::string_view firmName, double loss);
+
+// Adds one pack to the firm's invoice row. A new row takes the text fields from its first pack;
+// later packs only add to Adet, Tutar, KDVMatrahi and KDV.
+void AccumulateInvoice(MemTable& invoiceTable, std::string_view firmName, double loss,
+                       double vatBase, double vat, std::string_view registryNumber,
+                       std::string_view lineWarehouse, std::string_view pharmacyName,
+                       std::string_view pharmacyGln);
+
+// The barcode as the detail table stores it: unchanged when it begins with 0, else 0 + barcode.
+std::string DetailBarcode(std::string_view barcode);
+
+// True when the detail table already holds the pack (firm name, stored barcode and serial
+// number, each as the row would store it).
+bool HasDetailRow(MemTable& detailTable, std::string_view firmName, std::string_view barcode,
+                  std::string_view serialNumber);
+
+// Appends the pack's detail row numbered `rowCounter` and advances the counter, unless the pack
+// already has a row; returns whether it appended.
+bool AppendDetailRow(MemTable& detailTable, std::string_view categoryText,
+                     std::string_view firmName, std::string_view barcode,
+                     std::string_view drugName, std::string_view serialNumber,
+                     std::string_view typedWarehouse, double loss, int& rowCounter);
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_CORE_LOSS_TABLES_H_

@@ -1,0 +1,281 @@
+#include "core/mem_table.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "core/error.h"
+
+namespace tolvar {
+
+double RoundCurrency(double value) {
+  // The product is formed in extended precision so that the rounding decides on the exact
+  // value of value × 10000 in (almost) every case, not on a product already rounded to double.
+  const long double scaled = std::nearbyint(static_cast<long double>(value) * 10000.0L);
+  return static_cast<double>(scaled) / 10000.0;
+}
+
+MemTable::MemTable(std::string name, std::vector<FieldDef> fields)
+    : name_(std::move(name)), fields_(std::move(fields)) {}
+
+int MemTable::FieldIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    if (fields_[i].name == name) return static_cast<int>(i);
+  }
+  throw Error(name_ + ": bilinmeyen alan " + std::string(name));
+}
+
+void MemTable::Open() {
+  if (active_) return;
+  active_ = true;
+  rows_.clear();
+  current_ = -1;
+  state_ = EditState::kBrowse;
+  InvalidateIndexes();
+  Changed();
+}
+
+void MemTable::Close() {
+  if (!active_) return;
+  active_ = false;
+  rows_.clear();
+  rows_.shrink_to_fit();
+  current_ = -1;
+  state_ = EditState::kBrowse;
+  InvalidateIndexes();
+  Changed();
+}
+
+void MemTable::EmptyTable() {
+  if (!active_) return;
+  rows_.clear();
+  current_ = -1;
+  state_ = EditState::kBrowse;
+  InvalidateIndexes();
+  Changed();
+}
+
+void MemTable::First() { current_ = rows_.empty() ? -1 : 0; }
+
+void MemTable::RequireActive() const {
+  if (!active_) throw Error(name_ + ": tablo kapal\xFD");
+}
+
+void MemTable::RequireEditing() const {
+  if (state_ == EditState::kBrowse) throw Error(name_ + ": tablo d\xFCzenleme durumunda de\xF0il");
+}
+
+std::string MemTable::KeyOf(const TableRow& row, const std::vector<int>& fields) const {
+  if (fields.size() == 1) {
+    const auto* text = std::get_if<std::string>(&row[static_cast<std::size_t>(fields[0])]);
+    return text != nullptr ? *text : std::string();
+  }
+  std::string key;
+  for (int f : fields) {
+    const auto* text = std::get_if<std::string>(&row[static_cast<std::size_t>(f)]);
+    const std::string_view value = text != nullptr ? std::string_view(*text) : std::string_view();
+    key += std::to_string(value.size());
+    key += ':';
+    key += value;
+  }
+  return key;
+}
+
+void MemTable::Rebuild(Index& index) const {
+  index.firstRow.clear();
+  index.firstRow.reserve(rows_.size());
+  for (std::size_t r = 0; r < rows_.size(); ++r) {
+    index.firstRow.emplace(KeyOf(rows_[r], index.fields), static_cast<int>(r));
+  }
+  index.valid = true;
+}
+
+MemTable::Index& MemTable::IndexFor(std::initializer_list<int> fields) {
+  for (auto& index : indexes_) {
+    if (std::equal(index->fields.begin(), index->fields.end(), fields.begin(), fields.end())) {
+      return *index;
+    }
+  }
+  auto index = std::make_unique<Index>();
+  index->fields.assign(fields.begin(), fields.end());
+  for (int f : index->fields) {
+    if (f < 0 || f >= static_cast<int>(fields_.size()) || fields_[f].type != FieldType::kText) {
+      throw Error(name_ + ": arama yaln\xFDzca metin alanlar\xFDnda yap\xFDl\xFDr");
+    }
+  }
+  indexes_.push_back(std::move(index));
+  return *indexes_.back();
+}
+
+void MemTable::InvalidateIndexes() {
+  for (auto& index : indexes_) {
+    index->valid = false;
+    index->firstRow.clear();
+  }
+}
+
+bool MemTable::Locate(std::initializer_list<int> fields,
+                      std::initializer_list<std::string_view> values) {
+  if (fields.size() != values.size() || fields.size() == 0) {
+    throw Error(name_ + ": arama alanlar\xFD ile de\xF0" "erleri uyu\xFEmuyor");
+  }
+  if (!active_) return false;
+  Index& index = IndexFor(fields);
+  if (!index.valid) Rebuild(index);
+
+  // The key is built from the values as the row would store them: cut to the field's width.
+  TableRow probe(fields_.size());
+  auto value = values.begin();
+  for (int f : fields) {
+    const auto width = static_cast<std::size_t>(fields_[f].size);
+    probe[static_cast<std::size_t>(f)] = std::string(value->substr(0, width));
+    ++value;
+  }
+  const auto found = index.firstRow.find(KeyOf(probe, index.fields));
+  if (found == index.firstRow.end()) return false;
+  current_ = found->second;
+  return true;
+}
+
+void MemTable::Append() {
+  RequireActive();
+  buffer_.assign(fields_.size(), FieldValue{});
+  state_ = EditState::kInsert;
+}
+
+void MemTable::Edit() {
+  RequireActive();
+  if (current_ < 0) throw Error(name_ + ": d\xFCzenlenecek sat\xFDr yok");
+  buffer_ = rows_[static_cast<std::size_t>(current_)];
+  state_ = EditState::kEdit;
+}
+
+void MemTable::SetText(int field, std::string_view value) {
+  RequireEditing();
+  const auto& def = fields_.at(static_cast<std::size_t>(field));
+  if (def.type != FieldType::kText) throw Error(name_ + "." + def.name + ": metin alan\xFD de\xF0il");
+  buffer_[static_cast<std::size_t>(field)] =
+      std::string(value.substr(0, static_cast<std::size_t>(def.size)));
+}
+
+void MemTable::SetInteger(int field, std::int32_t value) {
+  RequireEditing();
+  const auto& def = fields_.at(static_cast<std::size_t>(field));
+  if (def.type == FieldType::kText) {
+    SetText(field, std::to_string(value));
+  } else if (def.type == FieldType::kInteger) {
+    buffer_[static_cast<std::size_t>(field)] = value;
+  } else {
+    SetFloat(field, value);
+  }
+}
+
+void MemTable::SetFloat(int field, double value) {
+  RequireEditing();
+  const auto& def = fields_.at(static_cast<std::size_t>(field));
+  switch (def.type) {
+    case FieldType::kFloat:
+      buffer_[static_cast<std::size_t>(field)] = value;
+      break;
+    case FieldType::kCurrency:
+      buffer_[static_cast<std::size_t>(field)] = RoundCurrency(value);
+      break;
+    case FieldType::kInteger:
+      buffer_[static_cast<std::size_t>(field)] = static_cast<std::int32_t>(std::lround(value));
+      break;
+    case FieldType::kText:
+      throw Error(name_ + "." + def.name + ": say\xFD alan\xFD de\xF0il");
+  }
+}
+
+void MemTable::SetCurrency(int field, double value) { SetFloat(field, RoundCurrency(value)); }
+
+void MemTable::Post() {
+  RequireEditing();
+  if (state_ == EditState::kInsert) {
+    rows_.push_back(std::move(buffer_));
+    current_ = static_cast<int>(rows_.size()) - 1;
+    for (auto& index : indexes_) {
+      if (index->valid) index->firstRow.emplace(KeyOf(rows_.back(), index->fields), current_);
+    }
+  } else {
+    TableRow& row = rows_[static_cast<std::size_t>(current_)];
+    for (auto& index : indexes_) {
+      if (index->valid && KeyOf(row, index->fields) != KeyOf(buffer_, index->fields)) {
+        index->valid = false;
+        index->firstRow.clear();
+      }
+    }
+    row = std::move(buffer_);
+  }
+  buffer_.clear();
+  state_ = EditState::kBrowse;
+  Changed();
+}
+
+void MemTable::Cancel() {
+  buffer_.clear();
+  state_ = EditState::kBrowse;
+}
+
+bool MemTable::IsNull(int row, int field) const {
+  return std::holds_alternative<std::monostate>(Row(row).at(static_cast<std::size_t>(field)));
+}
+
+std::string MemTable::Text(int row, int field) const {
+  const FieldValue& v = Row(row).at(static_cast<std::size_t>(field));
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+  if (const auto* d = std::get_if<double>(&v)) {
+    char buf[32];
+    const auto result = std::to_chars(buf, buf + sizeof buf, *d);
+    return std::string(buf, result.ptr);
+  }
+  return std::string();
+}
+
+std::int32_t MemTable::Integer(int row, int field) const {
+  const FieldValue& v = Row(row).at(static_cast<std::size_t>(field));
+  if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
+  if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int32_t>(std::lround(*d));
+  return 0;
+}
+
+double MemTable::Float(int row, int field) const {
+  const FieldValue& v = Row(row).at(static_cast<std::size_t>(field));
+  if (const auto* d = std::get_if<double>(&v)) return *d;
+  if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
+  return 0.0;
+}
+
+void MemTable::Sort(const std::function<bool(const TableRow&, const TableRow&)>& less) {
+  RequireActive();
+  std::stable_sort(rows_.begin(), rows_.end(), less);
+  InvalidateIndexes();
+  First();
+  Changed();
+}
+
+void MemTable::DisableControls() { ++disableCount_; }
+
+void MemTable::EnableControls() {
+  if (disableCount_ == 0) return;
+  if (--disableCount_ == 0) {
+    for (auto& [id, listener] : listeners_) listener();
+  }
+}
+
+int MemTable::Subscribe(std::function<void()> listener) {
+  const int id = nextListenerId_++;
+  listeners_.emplace(id, std::move(listener));
+  return id;
+}
+
+void MemTable::Unsubscribe(int id) { listeners_.erase(id); }
+
+void MemTable::Changed() {
+  if (disableCount_ > 0) return;  // the last EnableControls() notifies
+  for (auto& [id, listener] : listeners_) listener();
+}
+
+}  // namespace tolvar

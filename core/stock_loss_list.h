@@ -1,0 +1,43 @@
+// Reading an ITS stock-loss list: the file's lines, the header test and the cutting of a data
+// line into its fields. Text is Windows-1254, read as stored.
+//
+// Data lines have eight quoted fields separated by semicolons (loss kind, firm GLN, firm name,
+// GTIN, drug name, serial number, warehouse GLN, warehouse name), normally with a semicolon
+// after the last one. The cutting is a fixed sequence of find-and-remove steps, not a general
+// parser: irregular lines give empty or shifted fields, never an error.
+#ifndef TOLVAR_CORE_STOCK_LOSS_LIST_H_
+#define TOLVAR_CORE_STOCK_LOSS_LIST_H_
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvar {
+
+struct StockLossLine {
+  std::string firmName;
+  std::string barcode;  // the GTIN with one leading zero removed
+  std::string drugName;
+  std::string serialNumber;
+  std::string warehouseName;  // empty when the line has no semicolon after the last field
+};
+
+// The 80-character header line of a list.
+extern const std::string_view kStockLossHeader;
+
+// The file's lines in order. Lines end at CR LF, CR or LF; a break at the very end of the file
+// starts no further line. Throws tolvar::Error when the file cannot be opened or read.
+std::vector<std::string> ReadStockLossList(const std::filesystem::path& path);
+
+// Splits text into lines by the rule above.
+std::vector<std::string> SplitLines(std::string_view text);
+
+// True when the line contains the header text anywhere, compared octet for octet.
+bool IsStockLossHeader(std::string_view line);
+
+StockLossLine ParseStockLossLine(std::string_view line);
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_CORE_STOCK_LOSS_LIST_H_

@@ -1,0 +1,280 @@
+#include "core/loss_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "core/pack_price.h"
+#include "temp_dir.h"
+
+namespace tolvar {
+namespace {
+
+// Codes: A price cut only, B both causes, C and E KKI only (E has no price row), D in no list.
+constexpr const char* kA = "8690000000011";
+constexpr const char* kB = "8690000000028";
+constexpr const char* kC = "8690000000035";
+constexpr const char* kD = "8690000000059";
+constexpr const char* kE = "8690000000042";
+
+const std::string kFiyatIndirimi = "Fiyat \xDDndirimi";
+const std::string kKamuIndirimi = "Kamu \xDDndirimi";
+
+ReferenceLists MakeLists() {
+  return {ReferenceList(std::string("\"GTIN\"\r\n") + kA + "\r\n" + kB + "\r\n"),
+          ReferenceList(std::string(kB) + "\r\n" + kC + "\r\n" + kE + "\r\n"),
+          ReferenceList(std::string(kB) + "\r\n")};
+}
+
+std::string Line(std::string_view firm, std::string_view code, std::string_view serial,
+                 std::string_view depot = "Liste Deposu") {
+  return "\"Fiyat\";\"8680000000000\";\"" + std::string(firm) + "\";\"0" + std::string(code) +
+         "\";\"ILAC " + std::string(code.substr(9)) + "\";\"" + std::string(serial) +
+         "\";\"8681111111111\";\"" + std::string(depot) + "\";";
+}
+
+class RecordingProgress : public PassProgress {
+ public:
+  void SetMaximum(int max) override { maximum = max; }
+  void SetPosition(int position) override { positions.push_back(position); }
+  void ProcessEvents() override {
+    ++pumps;
+    if (onPump) onPump(pumps);
+  }
+  int maximum = -100;
+  std::vector<int> positions;
+  int pumps = 0;
+  std::function<void(int)> onPump;
+};
+
+class TypedInputs : public RowInputs {
+ public:
+  std::string RegistryNumber() const override { return registry; }
+  std::string WarehouseName() const override { return warehouse; }
+  std::string registry = "SGK-1";
+  std::string warehouse = "Yaz\xFDlan Depo";
+};
+
+class LossPassTest : public ::testing::Test {
+ protected:
+  LossPassTest() {
+    AddPrice(kA, 10);
+    AddPrice(kB, 6.67355);
+    AddPrice(kC, 0);
+    AddPrice(kD, 5);
+    AddPrice(kB, 99);  // a later row for the same code never decides
+  }
+
+  void AddPrice(std::string_view code, double price) {
+    tables.memFiyatListesi.Append();
+    tables.memFiyatListesi.SetText(price_field::kBarkod, code);
+    tables.memFiyatListesi.SetFloat(price_field::kFiyat, price);
+    tables.memFiyatListesi.Post();
+  }
+
+  // What the calculation does around its passes, for the lists given (empty: not chosen).
+  void Run(const std::string& priceCutList, const std::string& kkiList) {
+    tables.memFiyatKKI.Close();
+    tables.memFiyatKKI.Open();
+    tables.memRapor.Close();
+    tables.memRapor.Open();
+    tables.memFiyatDusen.Close();
+    tables.memKKIArtan.Close();
+    tables.memStokZarar.Close();
+    tables.memStokZarar.Open();
+    counter = 1;
+    PassContext context{tables, lists, !priceCutList.empty(), progress, inputs, pharmacy,
+                        counter};
+    if (!priceCutList.empty()) {
+      RunLossPass(PassKind::kPriceCut, dir.Write("fiyat.csv", priceCutList), context);
+    }
+    if (!kkiList.empty()) RunLossPass(PassKind::kKki, dir.Write("kki.csv", kkiList), context);
+  }
+
+  std::string DetailText(int row, int field) { return tables.memStokZarar.Text(row, field); }
+
+  testing::TempDir dir;
+  LossTables tables;
+  ReferenceLists lists = MakeLists();
+  RecordingProgress progress;
+  TypedInputs inputs;
+  PharmacyInfo pharmacy{"2012.0.0.0", "Merkez Eczanesi", "8680000000999"};
+  int counter = 1;
+};
+
+TEST(PackAmounts, AreFormedInExtendedPrecision) {
+  const PackAmounts ten = AmountsForPrice(10);
+  EXPECT_EQ(ten.loss, 10.8);
+  EXPECT_EQ(ten.vatBase, 10.0);
+  EXPECT_EQ(ten.vat, 0.8);  // in double arithmetic 10 * 1.08 - 10 would be 0.8000000000000007
+  const PackAmounts zero = AmountsForPrice(0);
+  EXPECT_TRUE(zero.found);
+  EXPECT_EQ(zero.loss, 0.0);
+  EXPECT_EQ(zero.vat, 0.0);
+  const PackAmounts odd = AmountsForPrice(6.67355);
+  EXPECT_NEAR(odd.loss, 7.207434, 1e-15);
+  EXPECT_EQ(RoundCurrency(odd.loss), 7.2074);
+}
+
+TEST_F(LossPassTest, LookUpTakesTheFirstRowAndOpensAClosedTable) {
+  EXPECT_EQ(LookUpPackPrice(tables.memFiyatListesi, kB).vatBase, 6.67355);
+  EXPECT_FALSE(LookUpPackPrice(tables.memFiyatListesi, kE).found);
+  EXPECT_FALSE(LookUpPackPrice(tables.memFiyatListesi, std::string("0") + kA).found);
+  tables.memFiyatListesi.Close();
+  EXPECT_FALSE(LookUpPackPrice(tables.memFiyatListesi, kA).found);
+  EXPECT_TRUE(tables.memFiyatListesi.Active());
+}
+
+TEST(ClassifyPack, FollowsTheTableForBothPasses) {
+  const ReferenceLists lists = MakeLists();
+  using C = std::optional<Category>;
+  struct Case {
+    PassKind pass;
+    bool priceCutChosen;
+    const char* code;
+    C expected;
+  } cases[] = {
+      {PassKind::kPriceCut, true, kA, Category::kPriceCutOnly},
+      {PassKind::kPriceCut, true, kB, Category::kBothCauses},
+      {PassKind::kPriceCut, true, kC, std::nullopt},
+      {PassKind::kPriceCut, true, kD, std::nullopt},
+      {PassKind::kPriceCut, true, "GTIN", Category::kPriceCutOnly},
+      {PassKind::kPriceCut, true, "", std::nullopt},
+      {PassKind::kKki, true, kA, std::nullopt},
+      {PassKind::kKki, true, kB, std::nullopt},
+      {PassKind::kKki, true, kC, Category::kKkiOnly},
+      {PassKind::kKki, true, kD, std::nullopt},
+      {PassKind::kKki, false, kA, std::nullopt},
+      {PassKind::kKki, false, kB, Category::kBothCauses},
+      {PassKind::kKki, false, kC, Category::kKkiOnly},
+      {PassKind::kKki, false, "GTIN", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ClassifyPack(c.pass, c.code, lists, c.priceCutChosen), c.expected)
+        << (c.pass == PassKind::kPriceCut ? "price-cut " : "kki ") << c.priceCutChosen << " "
+        << c.code;
+  }
+}
+
+TEST_F(LossPassTest, BothListsCountEachDrugFromOneListOnly) {
+  const std::string header = std::string(kStockLossHeader) + "\r\n";
+  Run(header + Line("Firma1", kA, "s1") + "\r\n" + Line("Firma1", kB, "s2") + "\r\n" +
+          Line("Firma2", kD, "s3") + "\r\n",
+      header + Line("Firma1", kB, "s2") + "\r\n" + Line("Firma2", kC, "k1") + "\r\n" +
+          Line("Firma2", kE, "k2") + "\r\n");
+
+  ASSERT_EQ(tables.memFiyatDusen.RecordCount(), 1);
+  EXPECT_EQ(tables.memFiyatDusen.Float(0, firm_field::kTutar), 10.8);
+  ASSERT_EQ(tables.memFiyatKKI.RecordCount(), 1);
+  EXPECT_EQ(tables.memFiyatKKI.Float(0, firm_field::kTutar), AmountsForPrice(6.67355).loss);
+  ASSERT_EQ(tables.memKKIArtan.RecordCount(), 1);  // C is priced at 0, E has no price row
+  EXPECT_EQ(tables.memKKIArtan.Integer(0, firm_field::kAdet), 1);
+  EXPECT_EQ(tables.memKKIArtan.Float(0, firm_field::kTutar), 0.0);
+
+  ASSERT_EQ(tables.memStokZarar.RecordCount(), 4);
+  using namespace detail_field;
+  EXPECT_EQ(DetailText(0, kZararTipi), kFiyatIndirimi);
+  EXPECT_EQ(DetailText(1, kZararTipi), "Fiyat/Kamu");
+  EXPECT_EQ(DetailText(2, kZararTipi), kKamuIndirimi);
+  EXPECT_EQ(DetailText(3, kBarkod), std::string("0") + kE);
+  EXPECT_EQ(tables.memStokZarar.Float(3, kFiyat), 0.0);
+  EXPECT_EQ(DetailText(2, kSeriNo), "k1");  // from the KKI list's own line
+  for (int r = 0; r < 4; ++r) EXPECT_EQ(tables.memStokZarar.Integer(r, kSiraNo), r + 1);
+
+  ASSERT_EQ(tables.memRapor.RecordCount(), 2);
+  EXPECT_EQ(tables.memRapor.Integer(0, invoice_field::kAdet), 2);
+  EXPECT_EQ(tables.memRapor.Float(0, invoice_field::kTutar),
+            10.8 + AmountsForPrice(6.67355).loss);
+  EXPECT_EQ(tables.memStokZarar.Float(1, detail_field::kFiyat), 7.2074);
+  EXPECT_EQ(tables.memRapor.Integer(1, invoice_field::kAdet), 1);
+  EXPECT_EQ(tables.memRapor.Text(1, invoice_field::kEczaneAdi), "Merkez Eczanesi");
+  EXPECT_EQ(tables.memRapor.Text(1, invoice_field::kGLNNO), "8680000000999");
+}
+
+TEST_F(LossPassTest, OnlyTheKkiListCountsBothCausesAsFiyatKamu) {
+  Run("", Line("Firma1", kB, "s2") + "\r\n" + Line("Firma1", kC, "s3") + "\r\n");
+  EXPECT_FALSE(tables.memFiyatDusen.Active());
+  ASSERT_EQ(tables.memFiyatKKI.RecordCount(), 1);
+  ASSERT_EQ(tables.memKKIArtan.RecordCount(), 1);
+  EXPECT_EQ(DetailText(0, detail_field::kZararTipi), "Fiyat/Kamu");
+}
+
+TEST_F(LossPassTest, OnlyThePriceCutListLeavesTheKkiTableClosed) {
+  Run(Line("Firma1", kC, "s1") + "\r\n" + Line("Firma1", kA, "s2") + "\r\n", "");
+  EXPECT_FALSE(tables.memKKIArtan.Active());
+  ASSERT_EQ(tables.memStokZarar.RecordCount(), 1);
+  EXPECT_EQ(DetailText(0, detail_field::kZararTipi), kFiyatIndirimi);
+}
+
+TEST_F(LossPassTest, ARepeatedPackIsCountedOnce) {
+  const std::string line = Line("Firma1", kA, "s1");
+  Run(line + "\r\n" + line + "\r\n" + Line("Firma1", kA, "s2") + "\r\n" + line + "\r\n", "");
+  EXPECT_EQ(tables.memFiyatDusen.Integer(0, firm_field::kAdet), 2);
+  EXPECT_EQ(tables.memFiyatDusen.Float(0, firm_field::kTutar), 10.8 + 10.8);
+  EXPECT_EQ(tables.memRapor.Integer(0, invoice_field::kAdet), 2);
+  ASSERT_EQ(tables.memStokZarar.RecordCount(), 2);
+  EXPECT_EQ(tables.memStokZarar.Integer(1, detail_field::kSiraNo), 2);
+}
+
+TEST_F(LossPassTest, FirmNamesDifferingInCaseAreTwoFirms) {
+  Run(Line("Abdi", kA, "s1") + "\r\n" + Line("ABDI", kA, "s1") + "\r\n", "");
+  EXPECT_EQ(tables.memFiyatDusen.RecordCount(), 2);
+  EXPECT_EQ(tables.memRapor.RecordCount(), 2);
+  EXPECT_EQ(tables.memStokZarar.RecordCount(), 2);
+}
+
+TEST_F(LossPassTest, UnrecognisedHeaderIsAnUnpricedPriceCutPack) {
+  Run("\"STOKZARARIT\xC4\xB0P\xC4\xB0\";\"FIRMA GLN\";\"FIRMA ADI\";\"GTIN\";\"ADI\";\"SN\";"
+      "\"DEPO GLN\";\"DEPO ADI\";\r\n",
+      "");
+  ASSERT_EQ(tables.memStokZarar.RecordCount(), 1);
+  EXPECT_EQ(DetailText(0, detail_field::kZararTipi), kFiyatIndirimi);
+  EXPECT_EQ(DetailText(0, detail_field::kBarkod), "0GTIN");
+  EXPECT_EQ(tables.memFiyatDusen.RecordCount(), 0);
+  EXPECT_EQ(tables.memRapor.RecordCount(), 0);
+}
+
+TEST_F(LossPassTest, HeaderOnlyAndEmptyListsRecordNothing) {
+  Run(std::string(kStockLossHeader) + "\r\n", "");
+  EXPECT_EQ(progress.maximum, 0);
+  EXPECT_EQ(progress.positions, std::vector<int>{0});
+  EXPECT_EQ(tables.memStokZarar.RecordCount(), 0);
+  Run("", "");
+  progress.positions.clear();
+  PassContext context{tables, lists, false, progress, inputs, pharmacy, counter};
+  RunLossPass(PassKind::kKki, dir.Write("empty.csv", ""), context);
+  EXPECT_EQ(progress.maximum, -1);
+  EXPECT_TRUE(progress.positions.empty());
+  EXPECT_TRUE(tables.memKKIArtan.Active());
+  EXPECT_EQ(tables.memStokZarar.RecordCount(), 0);
+}
+
+TEST_F(LossPassTest, TypedTextsAreReadForEveryRow) {
+  // The user edits the boxes while the pass runs: after the first line's events are handled.
+  progress.onPump = [&](int pump) {
+    if (pump == 1) {
+      inputs.registry = "SGK-2";
+      inputs.warehouse = "Yeni Depo";
+    }
+  };
+  Run(Line("Firma1", kA, "s1") + "\r\n" + Line("Firma2", kA, "s2") + "\r\n", "");
+  EXPECT_EQ(tables.memRapor.Text(0, invoice_field::kSGKSicilNo), "SGK-1");
+  EXPECT_EQ(tables.memRapor.Text(1, invoice_field::kSGKSicilNo), "SGK-2");
+  EXPECT_EQ(tables.memRapor.Text(0, invoice_field::kDepoAdi), "Liste Deposu");
+  EXPECT_EQ(DetailText(0, detail_field::kDepoAdi), "Yaz\xFDlan Depo");
+  EXPECT_EQ(DetailText(1, detail_field::kDepoAdi), "Yeni Depo");
+  EXPECT_EQ(progress.positions, (std::vector<int>{0, 1}));
+  EXPECT_EQ(progress.maximum, 1);
+}
+
+TEST_F(LossPassTest, AMissingListKeepsEarlierRowsAndFreezesNoView) {
+  Run(Line("Firma1", kA, "s1") + "\r\n", "");
+  tables.memFiyatKKI.DisableControls();  // as the calculation does before its passes
+  PassContext context{tables, lists, true, progress, inputs, pharmacy, counter};
+  EXPECT_THROW(RunLossPass(PassKind::kPriceCut, dir.path() / "yok.csv", context), Error);
+  EXPECT_FALSE(tables.memFiyatDusen.ControlsDisabled());
+  EXPECT_FALSE(tables.memFiyatKKI.ControlsDisabled());
+  EXPECT_EQ(tables.memStokZarar.RecordCount(), 1);
+}
+
+}  // namespace
+}  // namespace tolvar

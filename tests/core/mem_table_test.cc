@@ -1,0 +1,155 @@
+#include "core/mem_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/error.h"
+
+namespace tolvar {
+namespace {
+
+MemTable MakeTable() {
+  return MemTable("t", {{"Ad", FieldType::kText, 5},
+                        {"Kod", FieldType::kText, 3},
+                        {"Say", FieldType::kInteger},
+                        {"Para", FieldType::kCurrency}});
+}
+
+void AddRow(MemTable& t, std::string_view ad, std::string_view kod, int say) {
+  t.Append();
+  t.SetText(0, ad);
+  t.SetText(1, kod);
+  t.SetInteger(2, say);
+  t.Post();
+}
+
+TEST(MemTable, OpenCloseAndEmpty) {
+  MemTable t = MakeTable();
+  EXPECT_FALSE(t.Active());
+  t.EmptyTable();  // harmless on a closed table
+  EXPECT_THROW(t.Append(), Error);
+  t.Open();
+  AddRow(t, "a", "1", 1);
+  EXPECT_EQ(t.RecordCount(), 1);
+  t.EmptyTable();
+  EXPECT_EQ(t.RecordCount(), 0);
+  EXPECT_TRUE(t.Active());
+  AddRow(t, "a", "1", 1);
+  t.Close();
+  t.Open();
+  EXPECT_EQ(t.RecordCount(), 0);
+}
+
+TEST(MemTable, UnwrittenFieldsReadAsEmptyOrZero) {
+  MemTable t = MakeTable();
+  t.Open();
+  t.Append();
+  t.Post();
+  EXPECT_TRUE(t.IsNull(0, 0));
+  EXPECT_EQ(t.Text(0, 0), "");
+  EXPECT_EQ(t.Integer(0, 2), 0);
+  EXPECT_EQ(t.Float(0, 3), 0.0);
+}
+
+TEST(MemTable, TextIsCutToItsWidthSilently) {
+  MemTable t = MakeTable();
+  t.Open();
+  AddRow(t, "abcdefgh", "12345", 0);
+  EXPECT_EQ(t.Text(0, 0), "abcde");
+  EXPECT_EQ(t.Text(0, 1), "123");
+}
+
+TEST(MemTable, LocateFindsTheFirstRowExactlyAndCaseSensitively) {
+  MemTable t = MakeTable();
+  t.Open();
+  AddRow(t, "Ali", "1", 10);
+  AddRow(t, "ali", "1", 20);
+  AddRow(t, "Ali", "1", 30);
+  AddRow(t, "Ali", "2", 40);
+
+  ASSERT_TRUE(t.Locate({0}, {"Ali"}));
+  EXPECT_EQ(t.Integer(t.CurrentRow(), 2), 10);
+  ASSERT_TRUE(t.Locate({0}, {"ali"}));
+  EXPECT_EQ(t.Integer(t.CurrentRow(), 2), 20);
+  EXPECT_FALSE(t.Locate({0}, {"ALI"}));
+  EXPECT_FALSE(t.Locate({0}, {"Ali "}));
+  EXPECT_FALSE(t.Locate({0}, {"Al"}));
+  ASSERT_TRUE(t.Locate({0, 1}, {"Ali", "2"}));
+  EXPECT_EQ(t.Integer(t.CurrentRow(), 2), 40);
+  // The key is compared as the row would store it: cut to the field's width.
+  AddRow(t, "Uzunisim", "9", 50);
+  ASSERT_TRUE(t.Locate({0}, {"Uzunisim-baska"}));
+  EXPECT_EQ(t.Integer(t.CurrentRow(), 2), 50);
+}
+
+TEST(MemTable, FindsStayInStepWithEditsAppendsAndSorting) {
+  MemTable t = MakeTable();
+  t.Open();
+  AddRow(t, "b", "1", 1);
+  AddRow(t, "a", "1", 2);
+  ASSERT_TRUE(t.Locate({0}, {"b"}));
+  t.Edit();
+  t.SetText(0, "c");  // renames the first row
+  t.Post();
+  EXPECT_FALSE(t.Locate({0}, {"b"}));
+  ASSERT_TRUE(t.Locate({0}, {"c"}));
+  EXPECT_EQ(t.CurrentRow(), 0);
+
+  AddRow(t, "c", "1", 3);  // a later row with the same key does not win
+  ASSERT_TRUE(t.Locate({0}, {"c"}));
+  EXPECT_EQ(t.Integer(t.CurrentRow(), 2), 1);
+
+  t.Sort([](const TableRow& x, const TableRow& y) {
+    return std::get<std::int32_t>(x[2]) > std::get<std::int32_t>(y[2]);
+  });
+  ASSERT_TRUE(t.Locate({0}, {"c"}));
+  EXPECT_EQ(t.Integer(t.CurrentRow(), 2), 3);  // now first in table order
+  EXPECT_EQ(t.Text(2, 0), "c");
+  EXPECT_EQ(t.Integer(2, 2), 1);
+}
+
+TEST(MemTable, CurrencyIsRoundedToFourDecimalsOnTheExactValue) {
+  // The decision is taken on the double's exact value times 10000: 0.00005 is slightly above
+  // the half, 0.00015 slightly below it.
+  struct Case {
+    double in;
+    double out;
+  } cases[] = {{10.8, 10.8},        {1.23456, 1.2346},  {1.23454, 1.2345},
+               {0.00005, 0.0001},   {0.00015, 0.0001},  {0.00025, 0.0003},
+               {-1.00005, -1.0001}, {7.207434, 7.2074}, {1024.00005, 1024.0001}};
+  for (const Case& c : cases) EXPECT_EQ(RoundCurrency(c.in), c.out) << c.in;
+
+  MemTable t = MakeTable();
+  t.Open();
+  t.Append();
+  t.SetFloat(3, 2.71828);
+  t.Post();
+  EXPECT_EQ(t.Float(0, 3), 2.7183);
+}
+
+TEST(MemTable, RefreshNotifiesOnlyWhenEverySuspensionIsResumed) {
+  MemTable t = MakeTable();
+  int notified = 0;
+  t.Subscribe([&] { ++notified; });
+  t.Open();
+  EXPECT_EQ(notified, 1);
+
+  t.DisableControls();
+  t.DisableControls();
+  AddRow(t, "a", "1", 1);
+  AddRow(t, "b", "1", 1);
+  EXPECT_EQ(notified, 1);
+  t.EnableControls();
+  EXPECT_EQ(notified, 1);
+  t.EnableControls();
+  EXPECT_EQ(notified, 2);
+  t.EnableControls();  // without a matching suspension: nothing
+  EXPECT_FALSE(t.ControlsDisabled());
+  EXPECT_EQ(notified, 2);
+  AddRow(t, "c", "1", 1);
+  EXPECT_EQ(notified, 3);
+}
+
+}  // namespace
+}  // namespace tolvar

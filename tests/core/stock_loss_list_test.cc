@@ -1,0 +1,108 @@
+#include "core/stock_loss_list.h"
+
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "temp_dir.h"
+
+namespace tolvar {
+namespace {
+
+struct CutCase {
+  const char* what;
+  std::string line;
+  StockLossLine expected;
+};
+
+const std::string kHeader = std::string(kStockLossHeader);
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.what; }
+
+class CutLine : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutLine, GivesTheFieldsOfTheCuttingRule) {
+  const CutCase& c = GetParam();
+  const StockLossLine got = ParseStockLossLine(c.line);
+  EXPECT_EQ(got.firmName, c.expected.firmName);
+  EXPECT_EQ(got.barcode, c.expected.barcode);
+  EXPECT_EQ(got.drugName, c.expected.drugName);
+  EXPECT_EQ(got.serialNumber, c.expected.serialNumber);
+  EXPECT_EQ(got.warehouseName, c.expected.warehouseName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CutLine,
+    ::testing::Values(
+        CutCase{"regular",
+                "\"Fiyat\";\"8680001000019\";\"Anadolu \xDDla\xE7 A.\xDE.\";\"08699514010019\";"
+                "\"PAROL 500 MG\";\"SN123\";\"8680002000018\";\"Merkez Depo\";",
+                {"Anadolu \xDDla\xE7 A.\xDE.", "8699514010019", "PAROL 500 MG", "SN123",
+                 "Merkez Depo"}},
+        CutCase{"no final semicolon",
+                "\"K\";\"1\";\"Firma\";\"08699514010019\";\"ILAC\";\"S1\";\"2\";\"Depo\"",
+                {"Firma", "8699514010019", "ILAC", "S1", ""}},
+        CutCase{"empty line", "", {"", "", "", "", ""}},
+        CutCase{"no separator", "abcdef;ghi", {"", "", "", "", ""}},
+        CutCase{"13-digit GTIN",
+                "\"K\";\"1\";\"Firma\";\"8699514010019\";\"ILAC\";\"S1\";\"2\";\"Depo\";",
+                {"Firma", "8699514010019", "ILAC", "S1", "Depo"}},
+        CutCase{"two leading zeros",
+                "\"K\";\"1\";\"Firma\";\"00699514010019\";\"ILAC\";\"S1\";\"2\";\"Depo\";",
+                {"Firma", "0699514010019", "ILAC", "S1", "Depo"}},
+        CutCase{"semicolon in firm name",
+                "\"K\";\"1\";\"Fir;ma\";\"08699514010019\";\"ILAC\";\"S1\";\"2\";\"Depo\";",
+                // Step 4 cuts at the firm's semicolon: the barcode is the rest of the name
+                // after it and the character behind it, and the later fields shift.
+                {"Fir;ma", "a", "08699514010019", "ILAC", "2"}},
+        CutCase{"semicolon in drug name",
+                "\"K\";\"1\";\"Firma\";\"08699514010019\";\"IL;AC\";\"S1\";\"2\";\"Depo\";",
+                {"Firma", "8699514010019", "IL;AC", "C", "2"}},
+        CutCase{"blanks kept",
+                "\"K\";\"1\";\" Firma \";\"08699514010019\";\" ILAC\";\"S1 \";\"2\";\" Depo\";",
+                {" Firma ", "8699514010019", " ILAC", "S1 ", " Depo"}},
+        CutCase{"header in UTF-8",
+                "\"STOKZARARIT\xC4\xB0P\xC4\xB0\";\"FIRMA GLN\";\"FIRMA ADI\";\"GTIN\";\"ADI\";"
+                "\"SN\";\"DEPO GLN\";\"DEPO ADI\"",
+                {"FIRMA ADI", "GTIN", "ADI", "SN", ""}}),
+    [](const auto& param) {
+      std::string name;
+      for (char ch : std::string(param.param.what)) name += std::isalnum(ch) ? ch : '_';
+      return name;
+    });
+
+TEST(StockLossHeader, IsFoundAnywhereInTheLineButOnlyWhole) {
+  EXPECT_EQ(kHeader.size(), 80u);
+  EXPECT_TRUE(IsStockLossHeader(kHeader));
+  EXPECT_TRUE(IsStockLossHeader("xx " + kHeader + ";  yy"));
+  EXPECT_FALSE(IsStockLossHeader(kHeader.substr(0, 79)));
+  std::string utf8 = kHeader;
+  utf8.replace(utf8.find('\xDD'), 1, "\xC4\xB0");
+  EXPECT_FALSE(IsStockLossHeader(utf8));
+  std::string lower = kHeader;
+  lower[1] = 's';
+  EXPECT_FALSE(IsStockLossHeader(lower));
+}
+
+TEST(ReadStockLossList, SplitsAtEveryKindOfLineBreak) {
+  testing::TempDir dir;
+  EXPECT_EQ(ReadStockLossList(dir.Write("a.csv", "a\r\nb\rc\nd")),
+            (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(ReadStockLossList(dir.Write("b.csv", "a\r\n\r\nb\r\n")),
+            (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(ReadStockLossList(dir.Write("c.csv", "\n")), (std::vector<std::string>{""}));
+  EXPECT_TRUE(ReadStockLossList(dir.Write("empty.csv", "")).empty());
+}
+
+TEST(ReadStockLossList, MissingFileIsAnErrorNamingIt) {
+  testing::TempDir dir;
+  try {
+    ReadStockLossList(dir.path() / "yok.csv");
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot open file \""), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("yok.csv\"."), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tolvar
