@@ -1,6 +1,7 @@
 #include "core/loss_pass.h"
 
 #include "core/pack_price.h"
+#include "core/text_file.h"
 
 namespace tolvar {
 namespace {
@@ -83,19 +84,21 @@ void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassConte
   std::optional<RefreshResumer> resumeBothCauses;
   if (kind == PassKind::kPriceCut) resumeBothCauses.emplace(context.tables.memFiyatKKI);
 
-  const std::vector<std::string> lines = ReadStockLossList(listPath);
-  context.progress.SetMaximum(static_cast<int>(lines.size()) - 1);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (!IsStockLossHeader(lines[i])) {
-      const StockLossLine line = ParseStockLossLine(lines[i]);
+  // The lines are cut from the file's text as they are processed; the text is the only copy.
+  const std::string text = ReadWholeFile(listPath);
+  context.progress.SetMaximum(static_cast<int>(CountLines(text)) - 1);
+  int index = 0;
+  ForEachLine(text, [&](std::string_view rawLine) {
+    if (!IsStockLossHeader(rawLine)) {
+      const StockLossLine line = ParseStockLossLine(rawLine);
       if (const auto category =
               ClassifyPack(kind, line.barcode, context.lists, context.priceCutListChosen)) {
         RecordLossPack(*category, line, context);
       }
     }
-    context.progress.SetPosition(static_cast<int>(i));
+    context.progress.SetPosition(index++);
     context.progress.ProcessEvents();
-  }
+  });
 }
 
 }  // namespace tolvar

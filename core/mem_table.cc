@@ -65,28 +65,80 @@ void MemTable::RequireEditing() const {
   if (state_ == EditState::kBrowse) throw Error(name_ + ": tablo d\xFCzenleme durumunda de\xF0il");
 }
 
-std::string MemTable::KeyOf(const TableRow& row, const std::vector<int>& fields) const {
-  if (fields.size() == 1) {
-    const auto* text = std::get_if<std::string>(&row[static_cast<std::size_t>(fields[0])]);
-    return text != nullptr ? *text : std::string();
+std::string_view MemTable::FieldText(const TableRow& row, int field) const {
+  const auto* text = std::get_if<std::string>(&row[static_cast<std::size_t>(field)]);
+  return text != nullptr ? std::string_view(*text) : std::string_view();
+}
+
+namespace {
+
+std::size_t HashTexts(const std::string_view* keys, std::size_t count) {
+  std::size_t hash = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    hash = (hash ^ std::hash<std::string_view>{}(keys[i])) * 0x9E3779B97F4A7C15ULL;
   }
-  std::string key;
-  for (int f : fields) {
-    const auto* text = std::get_if<std::string>(&row[static_cast<std::size_t>(f)]);
-    const std::string_view value = text != nullptr ? std::string_view(*text) : std::string_view();
-    key += std::to_string(value.size());
-    key += ':';
-    key += value;
+  return hash;
+}
+
+constexpr std::size_t kMaxKeyFields = 4;
+
+}  // namespace
+
+std::size_t MemTable::HashOf(const TableRow& row, const std::vector<int>& fields) const {
+  std::string_view keys[kMaxKeyFields];
+  for (std::size_t i = 0; i < fields.size(); ++i) keys[i] = FieldText(row, fields[i]);
+  return HashTexts(keys, fields.size());
+}
+
+bool MemTable::RowMatches(const TableRow& row, const std::vector<int>& fields,
+                          const std::string_view* keys) const {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (FieldText(row, fields[i]) != keys[i]) return false;
   }
-  return key;
+  return true;
+}
+
+MemTable::Index::Slot& MemTable::FindSlot(Index& index, std::size_t hash,
+                                          const std::string_view* keys) const {
+  const std::size_t mask = index.slots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Index::Slot& slot = index.slots[i];
+    if (slot.row < 0) return slot;
+    if (slot.hash == hash &&
+        RowMatches(rows_[static_cast<std::size_t>(slot.row)], index.fields, keys)) {
+      return slot;
+    }
+  }
+}
+
+void MemTable::AddToIndex(Index& index, int row) const {
+  if ((index.used + 1) * 2 > index.slots.size()) {
+    // Grow and re-place the slots; their hashes are kept, so no text is hashed again.
+    std::vector<Index::Slot> old(std::max<std::size_t>(16, index.slots.size() * 2));
+    old.swap(index.slots);
+    const std::size_t mask = index.slots.size() - 1;
+    for (const Index::Slot& slot : old) {
+      if (slot.row < 0) continue;
+      std::size_t i = slot.hash & mask;
+      while (index.slots[i].row >= 0) i = (i + 1) & mask;
+      index.slots[i] = slot;
+    }
+  }
+  const TableRow& r = rows_[static_cast<std::size_t>(row)];
+  std::string_view keys[kMaxKeyFields];
+  for (std::size_t i = 0; i < index.fields.size(); ++i) keys[i] = FieldText(r, index.fields[i]);
+  const std::size_t hash = HashTexts(keys, index.fields.size());
+  Index::Slot& slot = FindSlot(index, hash, keys);
+  if (slot.row >= 0) return;  // an earlier row has this key and stays the first
+  slot.hash = hash;
+  slot.row = row;
+  ++index.used;
 }
 
 void MemTable::Rebuild(Index& index) const {
-  index.firstRow.clear();
-  index.firstRow.reserve(rows_.size());
-  for (std::size_t r = 0; r < rows_.size(); ++r) {
-    index.firstRow.emplace(KeyOf(rows_[r], index.fields), static_cast<int>(r));
-  }
+  index.slots.assign(16, Index::Slot{});
+  index.used = 0;
+  for (std::size_t r = 0; r < rows_.size(); ++r) AddToIndex(index, static_cast<int>(r));
   index.valid = true;
 }
 
@@ -110,30 +162,31 @@ MemTable::Index& MemTable::IndexFor(std::initializer_list<int> fields) {
 void MemTable::InvalidateIndexes() {
   for (auto& index : indexes_) {
     index->valid = false;
-    index->firstRow.clear();
+    index->slots.clear();
+    index->used = 0;
   }
 }
 
 bool MemTable::Locate(std::initializer_list<int> fields,
                       std::initializer_list<std::string_view> values) {
-  if (fields.size() != values.size() || fields.size() == 0) {
+  if (fields.size() != values.size() || fields.size() == 0 || fields.size() > kMaxKeyFields) {
     throw Error(name_ + ": arama alanlar\xFD ile de\xF0" "erleri uyu\xFEmuyor");
   }
   if (!active_) return false;
   Index& index = IndexFor(fields);
   if (!index.valid) Rebuild(index);
 
-  // The key is built from the values as the row would store them: cut to the field's width.
-  TableRow probe(fields_.size());
+  // The key is taken as the row would store it: each value cut to its field's width.
+  std::string_view keys[kMaxKeyFields];
+  std::size_t i = 0;
   auto value = values.begin();
   for (int f : fields) {
-    const auto width = static_cast<std::size_t>(fields_[f].size);
-    probe[static_cast<std::size_t>(f)] = std::string(value->substr(0, width));
+    keys[i++] = value->substr(0, static_cast<std::size_t>(fields_[f].size));
     ++value;
   }
-  const auto found = index.firstRow.find(KeyOf(probe, index.fields));
-  if (found == index.firstRow.end()) return false;
-  current_ = found->second;
+  const Index::Slot& slot = FindSlot(index, HashTexts(keys, fields.size()), keys);
+  if (slot.row < 0) return false;
+  current_ = slot.row;
   return true;
 }
 
@@ -196,14 +249,19 @@ void MemTable::Post() {
     rows_.push_back(std::move(buffer_));
     current_ = static_cast<int>(rows_.size()) - 1;
     for (auto& index : indexes_) {
-      if (index->valid) index->firstRow.emplace(KeyOf(rows_.back(), index->fields), current_);
+      if (index->valid) AddToIndex(*index, current_);
     }
   } else {
     TableRow& row = rows_[static_cast<std::size_t>(current_)];
     for (auto& index : indexes_) {
-      if (index->valid && KeyOf(row, index->fields) != KeyOf(buffer_, index->fields)) {
-        index->valid = false;
-        index->firstRow.clear();
+      if (!index->valid) continue;
+      for (int f : index->fields) {
+        if (FieldText(row, f) != FieldText(buffer_, f)) {
+          index->valid = false;
+          index->slots.clear();
+          index->used = 0;
+          break;
+        }
       }
     }
     row = std::move(buffer_);

@@ -25,7 +25,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -94,15 +93,29 @@ class MemTable {
   void Unsubscribe(int id);
 
  private:
+  // An open-addressing hash index over some text fields: for every distinct key it holds the
+  // first row in table order. Slots keep the key's hash and the row; keys are compared against
+  // the rows themselves, so the index stores no copy of any text.
   struct Index {
+    struct Slot {
+      std::size_t hash = 0;
+      int row = -1;
+    };
     std::vector<int> fields;
-    std::unordered_map<std::string, int> firstRow;
+    std::vector<Slot> slots;  // size a power of two, at most half full
+    std::size_t used = 0;
     bool valid = false;
   };
 
   void RequireActive() const;
   void RequireEditing() const;
-  std::string KeyOf(const TableRow& row, const std::vector<int>& fields) const;
+  std::string_view FieldText(const TableRow& row, int field) const;
+  std::size_t HashOf(const TableRow& row, const std::vector<int>& fields) const;
+  bool RowMatches(const TableRow& row, const std::vector<int>& fields,
+                  const std::string_view* keys) const;
+  // The slot holding the key's first row, or the empty slot where it belongs.
+  Index::Slot& FindSlot(Index& index, std::size_t hash, const std::string_view* keys) const;
+  void AddToIndex(Index& index, int row) const;
   Index& IndexFor(std::initializer_list<int> fields);
   void Rebuild(Index& index) const;
   void InvalidateIndexes();

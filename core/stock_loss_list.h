@@ -33,6 +33,22 @@ std::vector<std::string> ReadStockLossList(const std::filesystem::path& path);
 // Splits text into lines by the rule above.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// Calls visit(line) for every line of text by the rule above, without copying the lines.
+template <typename Visit>
+void ForEachLine(std::string_view text, Visit&& visit) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    visit(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) visit(text.substr(start));
+}
+
+std::size_t CountLines(std::string_view text);
+
 // True when the line contains the header text anywhere, compared octet for octet.
 bool IsStockLossHeader(std::string_view line);
 
