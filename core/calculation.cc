@@ -1,0 +1,121 @@
+#include "core/calculation.h"
+
+#include <system_error>
+
+namespace tolvar {
+namespace {
+
+void DeleteQuietly(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+}
+
+}  // namespace
+
+std::string ListPathFromBox(std::string_view boxText) {
+  std::string path;
+  for (char c : boxText) {
+    if (c != '"') path += c;
+  }
+  return path;
+}
+
+Calculation::Calculation(LossTables& tables, PharmacyInfo& pharmacy, WorkingFiles files,
+                         PharmacyInfoSource& pharmacySource, ReferenceData& referenceData,
+                         CalculationMessages& messages, CalculationView& view)
+    : tables_(tables),
+      pharmacy_(pharmacy),
+      files_(std::move(files)),
+      pharmacySource_(pharmacySource),
+      referenceData_(referenceData),
+      messages_(messages),
+      view_(view) {}
+
+CalculationOutcome Calculation::Run() {
+  reachedPasses_ = false;
+  pharmacySource_.ReadPharmacyInfo(pharmacy_);
+  if (pharmacy_.dataVersion != kSupportedDataVersion) {
+    messages_.Warning(kVersionMessage);
+    return CalculationOutcome::kWrongVersion;
+  }
+  const std::string priceCutPath = ListPathFromBox(view_.PriceCutListText());
+  const std::string kkiPath = ListPathFromBox(view_.KkiListText());
+  if (priceCutPath.empty() && kkiPath.empty()) {
+    messages_.Warning(kNoListMessage);
+    return CalculationOutcome::kNoList;
+  }
+  // Asked before anything changes: a run the user does not confirm leaves the previous results,
+  // the price table and the working folder as they were.
+  if (view_.RegistryNumber().empty() && !messages_.AskYesNo(kNoRegistryQuestion)) {
+    return CalculationOutcome::kRegistryNotConfirmed;
+  }
+
+  int rowCounter = 1;
+  referenceData_.ImportPrices(tables_.memFiyatListesi, files_.priceWorkbook);
+  tables_.memFiyatKKI.Close();
+  tables_.memFiyatKKI.Open();
+  tables_.memRapor.Close();
+  tables_.memRapor.Open();
+  tables_.memFiyatDusen.Close();
+  tables_.memKKIArtan.Close();
+  tables_.memStokZarar.Close();
+  tables_.memStokZarar.Open();
+
+  ReferenceLists lists;
+  const struct {
+    ReferenceListKind kind;
+    const std::filesystem::path& file;
+    ReferenceList& list;
+  } referenceFiles[] = {
+      {ReferenceListKind::kPriceCut, files_.priceCutList, lists.priceCut},
+      {ReferenceListKind::kKki, files_.kkiList, lists.kki},
+      {ReferenceListKind::kBothCauses, files_.bothCausesList, lists.bothCauses},
+  };
+  for (const auto& reference : referenceFiles) {
+    DeleteQuietly(reference.file);
+    referenceData_.WriteReferenceList(reference.kind, reference.file);
+    reference.list = LoadReferenceList(reference.file);
+  }
+
+  view_.PriceCutProgress().SetPosition(0);
+  view_.KkiProgress().SetPosition(0);
+  tables_.memStokZarar.DisableControls();
+  tables_.memRapor.DisableControls();
+  tables_.memFiyatKKI.DisableControls();
+  reachedPasses_ = true;
+
+  try {
+    const bool priceCutChosen = !priceCutPath.empty();
+    if (priceCutChosen) {
+      PassContext context{tables_, lists,     priceCutChosen, view_.PriceCutProgress(),
+                          view_,   pharmacy_, rowCounter};
+      RunLossPass(PassKind::kPriceCut, priceCutPath, context);
+    }
+    if (!kkiPath.empty()) {
+      PassContext context{tables_, lists,     priceCutChosen, view_.KkiProgress(),
+                          view_,   pharmacy_, rowCounter};
+      RunLossPass(PassKind::kKki, kkiPath, context);
+    }
+  } catch (...) {
+    // A failed run is reported by its error alone, never as completed.
+    ClosingSteps(lists);
+    throw;
+  }
+  ClosingSteps(lists);
+  messages_.Warning(kCompletedMessage);
+  return CalculationOutcome::kCompleted;
+}
+
+void Calculation::ClosingSteps(ReferenceLists& lists) {
+  tables_.memRapor.EnableControls();
+  tables_.memFiyatKKI.EnableControls();
+  tables_.memStokZarar.EnableControls();
+  lists = ReferenceLists{};
+  tables_.memFiyatListesi.EmptyTable();
+  DeleteQuietly(files_.priceCutList);
+  DeleteQuietly(files_.kkiList);
+  DeleteQuietly(files_.bothCausesList);
+  DeleteQuietly(files_.priceWorkbook);
+}
+
+}  // namespace tolvar

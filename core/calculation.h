@@ -1,0 +1,121 @@
+// The calculation command: from the pharmacy's data version, the two chosen stock-loss lists and
+// the reference data, it fills the loss tables.
+//
+// The command knows no user interface. It talks to the window (or the headless command, or a
+// test) through the small interfaces below, so that every caller runs the same code.
+#ifndef TOLVAR_CORE_CALCULATION_H_
+#define TOLVAR_CORE_CALCULATION_H_
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/loss_pass.h"
+#include "core/loss_tables.h"
+#include "core/pharmacy_info.h"
+#include "core/settings.h"
+
+namespace tolvar {
+
+// Reads the pharmacy's identity and the data version (from the pharmacy management database).
+// Throws tolvar::Error on any failure.
+class PharmacyInfoSource {
+ public:
+  virtual ~PharmacyInfoSource() = default;
+  virtual void ReadPharmacyInfo(PharmacyInfo& info) = 0;
+};
+
+// The reference data the program carries: the price workbook and the three reference lists.
+enum class ReferenceListKind { kPriceCut, kKki, kBothCauses };
+
+class ReferenceData {
+ public:
+  virtual ~ReferenceData() = default;
+  // Writes the price workbook to `workbook` and appends its rows to the price table. Throws
+  // tolvar::Error when the file cannot be written or the workbook cannot be read.
+  virtual void ImportPrices(MemTable& priceTable, const std::filesystem::path& workbook) = 0;
+  // Writes a reference list to `file`, replacing any file of that name.
+  virtual void WriteReferenceList(ReferenceListKind kind, const std::filesystem::path& file) = 0;
+};
+
+// Notices and questions, shown as warnings (Windows-1254 text).
+class CalculationMessages {
+ public:
+  virtual ~CalculationMessages() = default;
+  virtual void Warning(std::string_view text) = 0;
+  // A Yes/No question whose default is No; true only when the user answered Yes.
+  virtual bool AskYesNo(std::string_view text) = 0;
+};
+
+// What the command reads from the window: the two list boxes, the registry number and
+// warehouse boxes (read for every row written, see RowInputs) and the two progress bars.
+class CalculationView : public RowInputs {
+ public:
+  // The boxes' texts as typed (file paths; an empty text means the list was not chosen).
+  virtual std::string PriceCutListText() const = 0;
+  virtual std::string KkiListText() const = 0;
+  virtual PassProgress& PriceCutProgress() = 0;
+  virtual PassProgress& KkiProgress() = 0;
+};
+
+// The command's texts (Windows-1254).
+inline constexpr std::string_view kSupportedDataVersion = "2012.0.0.0";
+inline constexpr std::string_view kVersionMessage =
+    "Bu i\xFElem sadece \"2012\" versiyonunda yap\xFDlabilir";
+inline constexpr std::string_view kNoListMessage =
+    "Zarar Listesini olu\xFEturacak dosyalar\xFD se\xE7iniz!";
+inline constexpr std::string_view kNoRegistryQuestion =
+    "SGK sicil numaras\xFD girilmedi. Devam etmek istiyormusunuz!";
+inline constexpr std::string_view kCompletedMessage = "Aktar\xFDm Tamamland\xFD";
+
+enum class CalculationOutcome {
+  kCompleted,
+  kWrongVersion,        // the version message was shown; nothing changed
+  kNoList,              // the no-list message was shown; nothing changed
+  kRegistryNotConfirmed,  // the registry question was not answered Yes; nothing changed
+};
+
+class Calculation {
+ public:
+  // `pharmacy` is the window's PharmacyInfo, read afresh by every run.
+  Calculation(LossTables& tables, PharmacyInfo& pharmacy, WorkingFiles files,
+              PharmacyInfoSource& pharmacySource, ReferenceData& referenceData,
+              CalculationMessages& messages, CalculationView& view);
+
+  // Runs the command:
+  //  1. reads PharmacyInfo; a data version other than "2012.0.0.0" shows the version message;
+  //  2. without a chosen list shows the no-list message;
+  //  3. with an empty registry number asks whether to go on; anything but Yes ends the run;
+  //  4. imports the price workbook and empties the result tables (memFiyatKKI, memRapor and
+  //     memStokZarar reopened, memFiyatDusen and memKKIArtan closed until their pass);
+  //  5. writes the three reference lists to their working files and loads them;
+  //  6. runs the price-cut pass and then the KKI pass for the chosen lists;
+  //  7. closing steps, also after a failed pass: view refresh resumed, reference texts
+  //     released, price table emptied, the four working files deleted; then, only when the
+  //     passes succeeded, the message "Aktarım Tamamlandı".
+  // Errors are thrown to the caller: before step 6 the closing steps do not run; a failed pass
+  // keeps the rows recorded before the failure.
+  CalculationOutcome Run();
+
+  // True once the last Run() started its passes (its tables hold a result, maybe partial).
+  bool reachedPasses() const { return reachedPasses_; }
+
+ private:
+  void ClosingSteps(ReferenceLists& lists);
+
+  LossTables& tables_;
+  PharmacyInfo& pharmacy_;
+  WorkingFiles files_;
+  PharmacyInfoSource& pharmacySource_;
+  ReferenceData& referenceData_;
+  CalculationMessages& messages_;
+  CalculationView& view_;
+  bool reachedPasses_ = false;
+};
+
+// The text of a file box as a path: every double-quote character removed.
+std::string ListPathFromBox(std::string_view boxText);
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_CORE_CALCULATION_H_
