@@ -1,0 +1,130 @@
+// tolvar-batch: the calculation without a window. Exit status 0 when the run completed, 2 when
+// it was refused (data version, no list, registry number not confirmed), 1 on an error.
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/batch_options.h"
+#include "app/tables_json.h"
+#include "app/totals_text.h"
+#include "core/calculation.h"
+#include "core/cp1254.h"
+#include "core/error.h"
+#include "pharmacydb/pharmacy_database.h"
+#include "store/embedded_reference_data.h"
+#include "store/embedded_store.h"
+
+namespace tolvar {
+namespace {
+
+constexpr int kCompleted = 0;
+constexpr int kFailed = 1;
+constexpr int kRefused = 2;
+
+class SilentProgress : public PassProgress {
+ public:
+  void SetMaximum(int) override {}
+  void SetPosition(int) override {}
+  void ProcessEvents() override {}
+};
+
+class BatchView : public CalculationView {
+ public:
+  explicit BatchView(const BatchOptions& options) : options_(options) {}
+  std::string PriceCutListText() const override { return options_.priceCutList; }
+  std::string KkiListText() const override { return options_.kkiList; }
+  std::string RegistryNumber() const override { return options_.registryNumber; }
+  std::string WarehouseName() const override { return options_.warehouseName; }
+  PassProgress& PriceCutProgress() override { return progress_; }
+  PassProgress& KkiProgress() override { return progress_; }
+
+ private:
+  const BatchOptions& options_;
+  SilentProgress progress_;
+};
+
+// Notices go to stderr, so that stdout carries only the result.
+class BatchMessages : public CalculationMessages {
+ public:
+  explicit BatchMessages(bool yes) : yes_(yes) {}
+  void Warning(std::string_view text) override { std::cerr << Cp1254ToUtf8(text) << '\n'; }
+  bool AskYesNo(std::string_view text) override {
+    std::cerr << Cp1254ToUtf8(text) << (yes_ ? " Evet (--yes)\n" : " Hay\xC4\xB1r\n");
+    return yes_;
+  }
+
+ private:
+  bool yes_;
+};
+
+class DatabasePharmacySource : public PharmacyInfoSource {
+ public:
+  explicit DatabasePharmacySource(const Settings& settings) : database_(settings) {}
+  void ReadPharmacyInfo(PharmacyInfo& info) override { database_.ReadPharmacyInfo(info); }
+
+ private:
+  PharmacyDatabase database_;
+};
+
+int Main(const std::vector<std::string>& arguments) {
+  BatchOptions options;
+  try {
+    options = ParseBatchOptions(arguments);
+  } catch (const Error& e) {
+    std::cerr << Cp1254ToUtf8(e.what()) << '\n' << BatchUsage();
+    return kFailed;
+  }
+  if (options.help) {
+    std::cout << BatchUsage();
+    return kCompleted;
+  }
+
+  const Settings settings = Settings::FromEnvironment();
+  LossTables tables;
+  PharmacyInfo pharmacy;
+  DatabasePharmacySource pharmacySource(settings);
+  BatchView view(options);
+  BatchMessages messages(options.yes);
+
+  int status = kFailed;
+  std::string error;
+  bool reachedPasses = false;
+  try {
+    EmbeddedReferenceData referenceData(EmbeddedStore());
+    Calculation calculation(tables, pharmacy, WorkingFiles(settings.workDir), pharmacySource,
+                            referenceData, messages, view);
+    try {
+      const CalculationOutcome outcome = calculation.Run();
+      status = outcome == CalculationOutcome::kCompleted ? kCompleted : kRefused;
+      if (outcome == CalculationOutcome::kRegistryNotConfirmed) {
+        std::cerr << "SGK sicil numarası onaylanmadı; hesaplama yapılmadı (onay için --yes).\n";
+      }
+    } catch (...) {
+      reachedPasses = calculation.reachedPasses();
+      throw;
+    }
+    reachedPasses = calculation.reachedPasses();
+  } catch (const std::exception& e) {
+    error = e.what();
+    status = kFailed;
+  }
+
+  if (reachedPasses) {
+    if (options.json) {
+      std::cout << CalculationToJson(pharmacy, tables) << '\n';
+    } else {
+      std::cout << TotalsText(tables);
+    }
+  }
+  if (!error.empty()) std::cerr << "Hata: " << Cp1254ToUtf8(error) << '\n';
+  return status;
+}
+
+}  // namespace
+}  // namespace tolvar
+
+int main(int argc, char** argv) {
+  return tolvar::Main(std::vector<std::string>(argv + 1, argv + argc));
+}

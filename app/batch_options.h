@@ -1,0 +1,36 @@
+// The command line of tolvar-batch, the headless calculation:
+//   --fiyat PATH   the price-cut-sourced stock-loss list
+//   --kki PATH     the KKI-sourced stock-loss list
+//   --sicil TEXT   the pharmacy's SGK registry number (UTF-8)
+//   --depo TEXT    the warehouse name written into the detail rows (UTF-8)
+//   --yes          answers Yes to the question about an empty registry number
+//   --json         prints the pharmacy information and the tables as one JSON object
+//   --out DIR      the folder for the invoice PDF and the detail workbook
+#ifndef TOLVAR_APP_BATCH_OPTIONS_H_
+#define TOLVAR_APP_BATCH_OPTIONS_H_
+
+#include <string>
+#include <vector>
+
+namespace tolvar {
+
+struct BatchOptions {
+  std::string priceCutList;    // native path text; empty: not chosen
+  std::string kkiList;
+  std::string registryNumber;  // Windows-1254
+  std::string warehouseName;   // Windows-1254
+  bool yes = false;
+  bool json = false;
+  bool help = false;
+  std::string outDir;
+};
+
+// Throws tolvar::Error with a Turkish message for an unknown option or a missing value.
+BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);
+
+// The usage text (UTF-8).
+std::string BatchUsage();
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_APP_BATCH_OPTIONS_H_

@@ -1,0 +1,23 @@
+// The pharmacy information and the loss tables as one JSON object (UTF-8):
+//   {"pharmacy": {"dataVersion", "pharmacyName", "pharmacyGln"},
+//    "tables": {"memFiyatDusen", "memKKIArtan", "memFiyatKKI", "memRapor", "memStokZarar"}}
+// Each table is null when closed, else an array of row objects keyed by the field names in
+// table order. Integers are written as integers; floats in their shortest form that reads back
+// to the same double (with ".0" when it would otherwise look like an integer); fields never
+// written as null.
+#ifndef TOLVAR_APP_TABLES_JSON_H_
+#define TOLVAR_APP_TABLES_JSON_H_
+
+#include <string>
+
+#include "core/loss_tables.h"
+#include "core/pharmacy_info.h"
+
+namespace tolvar {
+
+std::string TableToJson(const MemTable& table);
+std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& tables);
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_APP_TABLES_JSON_H_

@@ -1,0 +1,79 @@
+#include "app/totals_text.h"
+
+#include "core/cp1254.h"
+#include "core/number_format.h"
+
+namespace tolvar {
+namespace {
+
+// Text is padded while it is still Windows-1254, one octet a character.
+std::string PadRight(std::string text, std::size_t width) {
+  if (text.size() > width) text.resize(width);
+  text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+constexpr std::size_t kFirmWidth = 40;
+
+void AppendCategory(std::string& out, const char* title, const MemTable& table) {
+  out += title;
+  out += '\n';
+  if (!table.Active()) {
+    out += "  (liste se\xE7ilmedi)\n\n";
+    return;
+  }
+  out += "  " + PadRight("Firma", kFirmWidth) + PadLeft("Adet", 8) + PadLeft("Tutar", 16) + "\n";
+  int count = 0;
+  double total = 0;
+  for (int r = 0; r < table.RecordCount(); ++r) {
+    const int adet = table.Integer(r, firm_field::kAdet);
+    const double tutar = table.Float(r, firm_field::kTutar);
+    out += "  " + PadRight(table.Text(r, firm_field::kFirmaAdi), kFirmWidth) +
+           PadLeft(FormatGrouped(adet, 0), 8) + PadLeft(FormatGrouped(tutar, 2), 16) + "\n";
+    count += adet;
+    total += tutar;
+  }
+  out += "  " + PadRight("Toplam", kFirmWidth) + PadLeft(FormatGrouped(count, 0), 8) +
+         PadLeft(FormatGrouped(total, 2), 16) + "\n\n";
+}
+
+}  // namespace
+
+std::string TotalsText(const LossTables& tables) {
+  std::string out;
+  AppendCategory(out, "Fiyat \xDDndirimi", tables.memFiyatDusen);
+  AppendCategory(out, "Fiyat/Kamu", tables.memFiyatKKI);
+  AppendCategory(out, "Kamu \xDDndirimi", tables.memKKIArtan);
+
+  using namespace invoice_field;
+  const MemTable& invoice = tables.memRapor;
+  out += "Fatura \xF6zeti\n";
+  out += "  " + PadRight("Firma", kFirmWidth) + PadLeft("Adet", 8) +
+         PadLeft("KDV Matrah\xFD", 16) + PadLeft("KDV %8", 14) + PadLeft("Toplam", 16) + "\n";
+  int count = 0;
+  double base = 0, tax = 0, total = 0;
+  for (int r = 0; r < invoice.RecordCount(); ++r) {
+    out += "  " + PadRight(invoice.Text(r, kFirmaAdi), kFirmWidth) +
+           PadLeft(FormatGrouped(invoice.Integer(r, kAdet), 0), 8) +
+           PadLeft(FormatGrouped(invoice.Float(r, kKDVMatrahi), 2), 16) +
+           PadLeft(FormatGrouped(invoice.Float(r, kKDV), 2), 14) +
+           PadLeft(FormatGrouped(invoice.Float(r, kTutar), 2), 16) + "\n";
+    count += invoice.Integer(r, kAdet);
+    base += invoice.Float(r, kKDVMatrahi);
+    tax += invoice.Float(r, kKDV);
+    total += invoice.Float(r, kTutar);
+  }
+  out += "  " + PadRight("Toplam", kFirmWidth) + PadLeft(FormatGrouped(count, 0), 8) +
+         PadLeft(FormatGrouped(base, 2), 16) + PadLeft(FormatGrouped(tax, 2), 14) +
+         PadLeft(FormatGrouped(total, 2), 16) + "\n";
+  out += "  Ayr\xFDnt\xFD sat\xFDr\xFD: " +
+         std::to_string(tables.memStokZarar.Active() ? tables.memStokZarar.RecordCount() : 0) +
+         "\n";
+  return Cp1254ToUtf8(out);
+}
+
+}  // namespace tolvar

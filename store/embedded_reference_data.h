@@ -1,0 +1,28 @@
+// The calculation's reference data taken from a store: the price workbook (item 0) and the
+// three reference lists (items 2, 3 and 4).
+#ifndef TOLVAR_STORE_EMBEDDED_REFERENCE_DATA_H_
+#define TOLVAR_STORE_EMBEDDED_REFERENCE_DATA_H_
+
+#include "core/calculation.h"
+#include "store/price_workbook_import.h"
+#include "store/storage.h"
+
+namespace tolvar {
+
+class EmbeddedReferenceData : public ReferenceData {
+ public:
+  // `wait`, when given, is shown while the price rows are transferred.
+  explicit EmbeddedReferenceData(const TmxStorage& store, WaitIndicator* wait = nullptr)
+      : store_(store), wait_(wait) {}
+
+  void ImportPrices(MemTable& priceTable, const std::filesystem::path& workbook) override;
+  void WriteReferenceList(ReferenceListKind kind, const std::filesystem::path& file) override;
+
+ private:
+  const TmxStorage& store_;
+  WaitIndicator* wait_;
+};
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_STORE_EMBEDDED_REFERENCE_DATA_H_

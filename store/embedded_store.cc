@@ -1,0 +1,20 @@
+#include "store/embedded_store.h"
+
+#include "store/embedded_store_image.h"
+
+namespace tolvar {
+namespace {
+
+struct LoadedStore {
+  LoadedStore() { storage.ReadFrom(EmbeddedStoreImage()); }
+  TmxStorage storage;
+};
+
+}  // namespace
+
+const TmxStorage& EmbeddedStore() {
+  static const LoadedStore loaded;
+  return loaded.storage;
+}
+
+}  // namespace tolvar

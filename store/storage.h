@@ -1,0 +1,134 @@
+// TmxStorage is a store of files kept compressed in memory: an ordered table of TmxStoredItem,
+// addressed by 0-based position. The store is filled when the program is built (Add,
+// LoadFromStream, the item setters) and persisted with WriteTo; the running program reads it
+// back with ReadFrom and only writes items out (ItemAt, SaveToFile, SaveToStream).
+//
+// A store that nothing changes may write its items out from several threads at once.
+#ifndef TOLVAR_STORE_STORAGE_H_
+#define TOLVAR_STORE_STORAGE_H_
+
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/compression_level.h"
+#include "store/stored_item.h"
+
+namespace tolvar {
+
+class TmxStorage {
+ public:
+  // While a LoadScope lives the store counts as being read: the items accept FileName and
+  // FileSize, and a change of Compression does not re-encode. ReadFrom holds one itself; a
+  // build tool holds one to record where an item came from. Scopes nest.
+  class LoadScope {
+   public:
+    explicit LoadScope(TmxStorage& storage) : storage_(storage) { ++storage_.loading_; }
+    ~LoadScope() { --storage_.loading_; }
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
+
+   private:
+    TmxStorage& storage_;
+  };
+
+  TmxStorage();
+  ~TmxStorage();
+
+  // Items point back at their store, so a store stays where it was made.
+  TmxStorage(const TmxStorage&) = delete;
+  TmxStorage& operator=(const TmxStorage&) = delete;
+
+  // ---- The table.
+
+  int Count() const { return static_cast<int>(items_.size()); }
+
+  // The item at `position`, or nullptr for a position outside 0..Count()-1.
+  const TmxStoredItem* ItemAt(int position) const;
+  TmxStoredItem* ItemAt(int position);
+
+  // Appends an item with Tag 0, empty FileName, FileSize 0, clDefault and empty content, named
+  // "mxStoredItem" followed by the smallest whole number from 1 up that no item of the store
+  // bears as its name (without regard to letter case). The item lives until Clear, ReadFrom or
+  // the store's end.
+  TmxStoredItem* Add();
+
+  // Removes every item.
+  void Clear();
+
+  // True while a LoadScope is alive.
+  bool Loading() const { return loading_ > 0; }
+
+  // ---- Derived values.
+
+  // The sum of the items' Size.
+  std::int64_t Size() const;
+  // The sum of the items' FileSize.
+  std::int64_t OriginalSize() const;
+  // Size against OriginalSize as a percentage text, e.g. "24.56%"; "100%" when OriginalSize is 0.
+  std::string Ratio() const;
+  // "1.21", formed from the store's version number 277 as high octet '.' low octet.
+  std::string Version() const;
+  // Has no effect; Version is fixed.
+  void SetVersion(std::string_view) {}
+
+  // ---- Writing items out.
+
+  // Creates the file at `path` (UTF-8 where the platform's paths are narrow), replacing any file
+  // of that name with nothing of it left, writes the item's file into it with SaveToStream and
+  // closes it, also when writing fails. Throws tolvar::Error:
+  //  - `Cannot create file "<full path>". <system reason>` when the file cannot be created (the
+  //    path in Windows-1254); nothing is written then;
+  //  - whatever SaveToStream throws, the file keeping what was written before the failure;
+  //  - "No stored item to write" for a null item, before touching the file.
+  void SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path) const;
+
+  // Writes the item's uncompressed file at the destination's current position. A compressed
+  // item is inflated afresh on every call, piece by piece through a fixed-size buffer; the
+  // octets after the first L are not read. An item with empty content writes nothing. Throws
+  // tolvar::Error:
+  //  - "Decompression error: <zlib's reason>" when the content does not inflate;
+  //  - "Stream read error: ..." when it inflates to fewer octets than its length field says;
+  //  - "Stream write error" when the destination fails.
+  // Octets written before a failure stay written.
+  void SaveToStream(const TmxStoredItem* item, std::ostream& destination) const;
+
+  // ---- Making items (build time).
+
+  // Makes the item's content from all the octets of `source` (from its start; the stream must
+  // be seekable). With no source or an empty one the content ends up empty and FileSize stays.
+  // Under clNone the content is the octets unchanged and FileSize stays; otherwise it is a zlib
+  // stream of the length L and the octets, and FileSize becomes L. Throws tolvar::Error when
+  // the source cannot be read or holds 2 GiB or more; the content is then empty.
+  void LoadFromStream(TmxStoredItem* item, std::istream* source);
+
+  // ---- Persisted form (see store/storage_format.h for the layout).
+
+  // Writes the table: for each item in order its Tag, Name, FileName, FileSize, Compression
+  // (only when not clDefault) and content, with the derived values alongside for information.
+  void WriteTo(std::ostream& out) const;
+
+  // Replaces the table with the one in `image`, as WriteTo wrote it; the derived values in the
+  // image are ignored. Throws tolvar::Error when the image is damaged or of an unknown format
+  // version; the store is empty then.
+  void ReadFrom(std::string_view image);
+
+ private:
+  friend class TmxStoredItem;
+
+  void RenameItem(TmxStoredItem* item, std::string_view name);
+  void ChangeCompression(TmxStoredItem* item, TCompressionLevel level);
+  bool NameTaken(std::string_view name, const TmxStoredItem* except) const;
+
+  std::vector<std::unique_ptr<TmxStoredItem>> items_;
+  int loading_ = 0;
+};
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_STORE_STORAGE_H_

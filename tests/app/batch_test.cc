@@ -1,0 +1,142 @@
+// tolvar-batch run as a separate program, as other tools run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "core/cp1254.h"
+#include "core/pack_price.h"
+#include "store/price_workbook_import.h"
+#include "tests/app/calculation_fixture.h"
+
+namespace tolvar::testing {
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class Batch : public CalculationTest {
+ protected:
+  Result RunBatch(const std::vector<std::string>& arguments) {
+    std::string command = "TOLVAR_WORKDIR=" + Quote(settings_.workDir.string()) +
+                          " TOLVAR_DATABASE=" + Quote(settings_.database) + " " + TOLVAR_BATCH;
+    for (const auto& argument : arguments) command += " " + Quote(argument);
+    const auto out = lists_.path() / "stdout";
+    const auto err = lists_.path() / "stderr";
+    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
+    const int raw = std::system(command.c_str());
+    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+  }
+
+  std::string PriceCutList() {
+    const Codes& c = ShippedCodes();
+    return List("fiyat.csv", ListWithHeader({ListLine("Abdi \xDDla\xE7", c.priceCutOnly, "1"),
+                                            ListLine("Abdi \xDDla\xE7", c.bothCauses, "2")}));
+  }
+};
+
+double PriceOf(const std::string& code) {
+  LossTables tables;
+  ReadPriceWorkbook(std::filesystem::path(TOLVAR_SOURCE_DIR) / "data/dsf_fiyat_listesi.xls",
+                    tables.memFiyatListesi);
+  return LookUpPackPrice(tables.memFiyatListesi, code).vatBase;
+}
+
+TEST_F(Batch, PrintsTheTablesAsJsonWithExactAmounts) {
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "34-ÇĞ", "--depo",
+                             "Şehir Deposu", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("Aktarım Tamamlandı"), std::string::npos) << r.err;
+  const auto json = nlohmann::json::parse(r.out);
+  EXPECT_EQ(json["pharmacy"]["dataVersion"], "2012.0.0.0");
+  EXPECT_EQ(json["pharmacy"]["pharmacyName"], "Şifa Eczanesi");
+  EXPECT_EQ(json["pharmacy"]["pharmacyGln"], "8680001234567");
+  EXPECT_TRUE(json["tables"]["memKKIArtan"].is_null());
+  const auto& invoice = json["tables"]["memRapor"];
+  ASSERT_EQ(invoice.size(), 1u);
+  EXPECT_EQ(invoice[0]["FirmaAdi"], "Abdi İlaç");
+  EXPECT_EQ(invoice[0]["SGKSicilNo"], "34-ÇĞ");
+  EXPECT_EQ(invoice[0]["Adet"], 2);
+  const PackAmounts first = AmountsForPrice(PriceOf(ShippedCodes().priceCutOnly));
+  const PackAmounts second = AmountsForPrice(6.67355);
+  EXPECT_EQ(invoice[0]["Tutar"].get<double>(), first.loss + second.loss);
+  EXPECT_EQ(invoice[0]["KDV"].get<double>(), first.vat + second.vat);
+  const auto& detail = json["tables"]["memStokZarar"];
+  ASSERT_EQ(detail.size(), 2u);
+  EXPECT_EQ(detail[1]["Fiyat"].get<double>(), 7.2074);
+  EXPECT_EQ(detail[1]["DepoAdi"], "Şehir Deposu");
+  EXPECT_EQ(detail[1]["Barkod"], "08697929010313");
+}
+
+TEST_F(Batch, PrintsReadableTotalsWithoutJson) {
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Abdi İlaç"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Fatura özeti"), std::string::npos) << r.out;
+}
+
+TEST_F(Batch, RefusalsExitWithTwoAndTheirMessage) {
+  const std::string list = PriceCutList();
+  Result r = RunBatch({"--fiyat", list});  // empty registry number, no --yes
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("SGK sicil numarası girilmedi"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+
+  r = RunBatch({"--fiyat", list, "--yes", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["tables"]["memRapor"][0]["SGKSicilNo"], "");
+
+  r = RunBatch({"--sicil", "1"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Zarar Listesini oluşturacak dosyaları seçiniz!"), std::string::npos);
+
+  SetVersion("2012.0.0.1");
+  r = RunBatch({"--fiyat", list, "--sicil", "1", "--json"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Bu işlem sadece \"2012\" versiyonunda yapılabilir"), std::string::npos);
+  EXPECT_TRUE(r.out.empty());
+}
+
+TEST_F(Batch, ErrorsExitWithOneAndStillPrintWhatThePassesRecorded) {
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--kki", "/yok/kki.csv", "--sicil", "1",
+                             "--json"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Hata: Cannot open file \"/yok/kki.csv\""), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Aktarım Tamamlandı"), std::string::npos) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["tables"]["memStokZarar"].size(), 2u);
+
+  const Result badOption = RunBatch({"--bilinmeyen"});
+  EXPECT_EQ(badOption.status, 1);
+  EXPECT_NE(badOption.err.find("Bilinmeyen seçenek"), std::string::npos);
+}
+
+TEST_F(Batch, AnUnreachableDatabaseIsAnErrorWithoutThePassword) {
+  settings_.database = "127.0.0.1/3999:/yok.fdb";
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Hata: "), std::string::npos);
+  EXPECT_EQ(r.err.find(settings_.dbPassword), std::string::npos);
+  EXPECT_TRUE(r.out.empty());
+}
+
+}  // namespace
+}  // namespace tolvar::testing

@@ -1,0 +1,80 @@
+// Helpers shared by the store tests: a scratch folder and whole-file reads.
+#ifndef TOLVAR_TESTS_STORE_STORE_TEST_UTIL_H_
+#define TOLVAR_TESTS_STORE_STORE_TEST_UTIL_H_
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "store/storage.h"
+
+namespace tolvar::testing {
+
+// A fresh folder, removed with everything in it at the end.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tolvar-store-XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream octets;
+  octets << in.rdbuf();
+  return octets.str();
+}
+
+inline void WriteWholeFile(const std::filesystem::path& path, std::string_view octets) {
+  std::ofstream(path, std::ios::binary) << octets;
+}
+
+// Makes the item's content from `octets` at the item's level, as the build does.
+inline void Load(TmxStorage& storage, TmxStoredItem* item, const std::string& octets) {
+  std::istringstream source(octets);
+  storage.LoadFromStream(item, &source);
+}
+
+// Puts `content` into the item unchecked, as stored octets of `level`: loaded raw under clNone,
+// then relabelled while the store counts as being read, which does not re-encode.
+inline void SetRawContent(TmxStorage& storage, TmxStoredItem* item, const std::string& content,
+                          TCompressionLevel level) {
+  {
+    TmxStorage::LoadScope raw(storage);
+    item->SetCompression(clNone);
+  }
+  Load(storage, item, content);
+  TmxStorage::LoadScope raw(storage);
+  item->SetCompression(level);
+}
+
+// Octets that compress somewhat but not to nothing, `n` of them.
+inline std::string SampleOctets(std::size_t n) {
+  std::string octets(n, '\0');
+  std::uint32_t state = 12345;
+  for (std::size_t i = 0; i < n; ++i) {
+    state = state * 1103515245u + 12345u;
+    octets[i] = (i % 3 == 0) ? static_cast<char>(state >> 24) : static_cast<char>('0' + i % 10);
+  }
+  return octets;
+}
+
+}  // namespace tolvar::testing
+
+#endif  // TOLVAR_TESTS_STORE_STORE_TEST_UTIL_H_

@@ -1,0 +1,245 @@
+// Writing items out (SaveToFile, SaveToStream), making them (LoadFromStream) and re-encoding
+// them, through real files.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <sstream>
+#include <string>
+
+#include "core/error.h"
+#include "store/storage.h"
+#include "store_test_util.h"
+
+namespace tolvar {
+namespace {
+
+using testing::Load;
+using testing::ReadWholeFile;
+using testing::SampleOctets;
+using testing::ScratchDir;
+using testing::SetRawContent;
+using testing::WriteWholeFile;
+
+std::string LengthField(std::uint32_t length) {
+  return std::string{static_cast<char>(length & 0xFF), static_cast<char>(length >> 8 & 0xFF),
+                     static_cast<char>(length >> 16 & 0xFF), static_cast<char>(length >> 24)};
+}
+
+// One zlib stream of `octets`, made by zlib itself rather than by the store.
+std::string Deflated(const std::string& octets) {
+  uLongf size = compressBound(static_cast<uLong>(octets.size()));
+  std::string out(size, '\0');
+  EXPECT_EQ(compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+                      reinterpret_cast<const Bytef*>(octets.data()),
+                      static_cast<uLong>(octets.size()), Z_DEFAULT_COMPRESSION),
+            Z_OK);
+  out.resize(size);
+  return out;
+}
+
+std::string Inflated(const std::string& stream) {
+  std::string out(16 << 20, '\0');
+  uLongf size = static_cast<uLongf>(out.size());
+  EXPECT_EQ(
+      uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                 reinterpret_cast<const Bytef*>(stream.data()), static_cast<uLong>(stream.size())),
+      Z_OK);
+  out.resize(size);
+  return out;
+}
+
+std::string Hex2(const std::string& octets) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X %02X", static_cast<unsigned char>(octets.at(0)),
+                static_cast<unsigned char>(octets.at(1)));
+  return text;
+}
+
+TEST(StoreWriteOut, EveryLevelRoundTripsThroughAFile) {
+  struct Level {
+    TCompressionLevel level;
+    const char* streamHeader;  // nullptr: the content is the file itself
+  };
+  const Level levels[] = {
+      {clNone, nullptr}, {clFastest, "78 01"}, {clDefault, "78 9C"}, {clMax, "78 DA"}};
+  // Larger than one piece of the write-out buffer, so the file leaves in several pieces.
+  const std::string files[] = {"x", "reference list\r\n8699999999999\r\n", SampleOctets(200000)};
+  ScratchDir dir;
+  const auto path = dir.path() / "out.bin";
+  for (const Level& l : levels) {
+    for (const std::string& file : files) {
+      SCOPED_TRACE(::testing::Message() << "level " << l.level << ", " << file.size() << " octets");
+      TmxStorage storage;
+      TmxStoredItem* item = storage.Add();
+      item->SetCompression(l.level);
+      Load(storage, item, file);
+      if (l.streamHeader == nullptr) {
+        EXPECT_EQ(item->Content(), file);
+        EXPECT_EQ(item->FileSize(), 0);  // clNone leaves FileSize alone
+      } else {
+        EXPECT_EQ(Hex2(item->Content()), l.streamHeader);
+        EXPECT_EQ(Inflated(item->Content()),
+                  LengthField(static_cast<std::uint32_t>(file.size())) + file);
+        EXPECT_EQ(item->FileSize(), static_cast<std::int32_t>(file.size()));
+      }
+      storage.SaveToFile(item, path);
+      EXPECT_EQ(ReadWholeFile(path), file);
+    }
+  }
+}
+
+TEST(StoreWriteOut, ReplacesALongerFileWithoutATail) {
+  ScratchDir dir;
+  const auto path = dir.path() / "srvfiyat.csv";
+  WriteWholeFile(path, std::string(100000, 'Z'));
+  TmxStorage storage;
+  TmxStoredItem* item = storage.Add();
+  Load(storage, item, "8690000000001\r\n");
+  storage.SaveToFile(item, path);
+  storage.SaveToFile(item, path);
+  EXPECT_EQ(ReadWholeFile(path), "8690000000001\r\n");
+}
+
+TEST(StoreWriteOut, StreamGetsTheFileAtItsCurrentPosition) {
+  TmxStorage storage;
+  TmxStoredItem* item = storage.Add();
+  Load(storage, item, "GTIN");
+  std::ostringstream out;
+  out << "before:";
+  storage.SaveToStream(item, out);
+  EXPECT_EQ(out.str(), "before:GTIN");
+}
+
+// Contents that the store did not make itself: what comes out, and how it fails.
+TEST(StoreWriteOut, StoredContentDecidesWhatComesOut) {
+  const std::string ten = "0123456789";
+  const std::string whole = Deflated(LengthField(1000) + SampleOctets(1000));
+  std::string badBlockType = Deflated(LengthField(3) + "abc");
+  badBlockType[2] = '\xFF';  // first deflate block: final, reserved block type
+  std::string badHeader = whole;
+  badHeader[1] = '\x9D';  // header check bits no longer add up
+  struct Case {
+    const char* what;
+    std::string content;
+    std::string written;  // what the file holds afterwards
+    const char* error;    // beginning of the message; nullptr: no error
+    bool prefix = false;  // the file holds only a shorter prefix of `written`
+  };
+  const Case cases[] = {
+      {"empty content", "", "", nullptr},
+      {"length field 0", Deflated(LengthField(0)), "", nullptr},
+      {"length field 0, octets after it", Deflated(LengthField(0) + ten), "", nullptr},
+      {"octets after the first L are not read", Deflated(LengthField(4) + ten), "0123", nullptr},
+      {"length field longer than the data", Deflated(LengthField(100) + ten), ten,
+       "Stream read error"},
+      {"truncated stream", whole.substr(0, whole.size() / 2), SampleOctets(1000),
+       "Stream read error", true},
+      {"no room for the length field", Deflated("ab"), "", "Stream read error"},
+      {"damaged header", badHeader, "", "Decompression error"},
+      {"damaged deflate data", badBlockType, "", "Decompression error"},
+  };
+  ScratchDir dir;
+  const auto path = dir.path() / "item.bin";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TmxStorage storage;
+    TmxStoredItem* item = storage.Add();
+    SetRawContent(storage, item, c.content, clDefault);
+    WriteWholeFile(path, "old contents");
+    try {
+      storage.SaveToFile(item, path);
+      EXPECT_EQ(c.error, nullptr) << "no error";
+    } catch (const Error& e) {
+      ASSERT_NE(c.error, nullptr) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+    }
+    const std::string file = ReadWholeFile(path);
+    if (c.prefix) {
+      EXPECT_LT(file.size(), c.written.size());
+      EXPECT_EQ(file, c.written.substr(0, file.size()));
+    } else {
+      EXPECT_EQ(file, c.written);
+    }
+  }
+}
+
+TEST(StoreWriteOut, CannotCreateFileNamesTheFullPath) {
+  ScratchDir dir;
+  // A missing folder whose name Windows-1254 can hold: "Rapor_ğ" (ğ is 0xF0 there).
+  const std::filesystem::path missing = dir.path() / "Rapor_\xC4\x9F";
+  TmxStorage storage;
+  TmxStoredItem* item = storage.Add();
+  Load(storage, item, "data");
+  try {
+    storage.SaveToFile(item, missing / "dsf_fiyat_listesi.xls");
+    FAIL() << "created";
+  } catch (const Error& e) {
+    const std::string expected =
+        "Cannot create file \"" + dir.path().string() + "/Rapor_\xF0/dsf_fiyat_listesi.xls\". ";
+    const std::string message = e.what();
+    EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
+    EXPECT_GT(message.size(), expected.size()) << "no system reason";
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(StoreWriteOut, NoItemIsAnError) {
+  ScratchDir dir;
+  TmxStorage storage;
+  EXPECT_THROW(storage.SaveToFile(storage.ItemAt(0), dir.path() / "x"), Error);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "x"));
+}
+
+TEST(StoreWriteOut, FailingDestinationIsAWriteError) {
+  TmxStorage storage;
+  TmxStoredItem* item = storage.Add();
+  Load(storage, item, SampleOctets(1000));
+  std::ostringstream broken;
+  broken.setstate(std::ios::badbit);
+  try {
+    storage.SaveToStream(item, broken);
+    FAIL() << "written";
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Stream write error");
+  }
+}
+
+TEST(StoreWriteOut, NoSourceOrEmptySourceLeavesTheItemEmpty) {
+  TmxStorage storage;
+  TmxStoredItem* item = storage.Add();
+  for (bool noSource : {true, false}) {
+    Load(storage, item, "abc");
+    ASSERT_EQ(item->FileSize(), 3);
+    std::istringstream empty;
+    storage.LoadFromStream(item, noSource ? nullptr : &empty);
+    EXPECT_EQ(item->Content(), "") << noSource;
+    EXPECT_EQ(item->FileSize(), 3) << noSource;
+  }
+}
+
+TEST(StoreWriteOut, ChangingTheLevelReEncodes) {
+  const std::string file = SampleOctets(100000);
+  TmxStorage storage;
+  TmxStoredItem* item = storage.Add();
+  Load(storage, item, file);
+  const std::string asDefault = item->Content();
+
+  item->SetCompression(clNone);
+  EXPECT_EQ(item->Content(), file);
+  EXPECT_EQ(item->FileSize(), 100000);
+
+  item->SetCompression(clMax);
+  EXPECT_EQ(Hex2(item->Content()), "78 DA");
+  EXPECT_EQ(item->FileSize(), 100000);
+
+  item->SetCompression(clDefault);
+  EXPECT_EQ(item->Content(), asDefault);
+  EXPECT_EQ(Hex2(item->Content()), "78 9C");
+
+  std::ostringstream out;
+  storage.SaveToStream(item, out);
+  EXPECT_EQ(out.str(), file);
+}
+
+}  // namespace
+}  // namespace tolvar
