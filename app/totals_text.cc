@@ -17,7 +17,7 @@ std::string PadLeft(const std::string& text, std::size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-constexpr std::size_t kFirmWidth = 40;
+constexpr std::size_t kFirmWidth = 46;
 
 void AppendCategory(std::string& out, const char* title, const MemTable& table) {
   out += title;

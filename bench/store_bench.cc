@@ -1,7 +1,8 @@
 // Cost of writing the price workbook (the largest item the program writes out, once per
-// calculation run) from the embedded store to a file, and of reading the store's table at
-// start-up. Besides time, the write-out reports the most heap it holds at once: the item is
-// inflated piece by piece, so that stays far below the size of the file.
+// calculation run) from the embedded store to a file, of reading the store's table at start-up,
+// and of the whole price workbook import (write-out and reading the rows into the price table).
+// Besides time, the benchmarks report the most heap they hold at once: the item is inflated
+// piece by piece, so the write-out stays far below the size of the file.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -17,6 +18,8 @@
 
 #include "store/embedded_store.h"
 #include "store/embedded_store_image.h"
+#include "core/loss_tables.h"
+#include "store/price_workbook_import.h"
 
 namespace {
 
@@ -83,6 +86,26 @@ void BM_ReadStoreTable(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image.size()));
 }
 BENCHMARK(BM_ReadStoreTable)->Unit(benchmark::kMicrosecond);
+
+void BM_ImportPriceWorkbook(benchmark::State& state) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("tolvar-bench-import-" + std::to_string(::getpid()) + ".xls");
+  std::int64_t heapPeak = 0;
+  int rows = 0;
+  for (auto _ : state) {
+    tolvar::LossTables tables;
+    const std::int64_t base = g_live.load();
+    g_peak.store(base);
+    tolvar::ImportPriceWorkbook(tolvar::EmbeddedStore(), path, tables.memFiyatListesi);
+    heapPeak = std::max(heapPeak, g_peak.load() - base);
+    rows = tables.memFiyatListesi.RecordCount();
+  }
+  std::filesystem::remove(path);
+  state.counters["rows"] = rows;
+  state.counters["heap_peak_octets"] = static_cast<double>(heapPeak);
+  state.counters["maxrss_kib"] = static_cast<double>(MaxRssKib());
+}
+BENCHMARK(BM_ImportPriceWorkbook)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
