@@ -59,15 +59,6 @@ class BatchMessages : public CalculationMessages {
   bool yes_;
 };
 
-class DatabasePharmacySource : public PharmacyInfoSource {
- public:
-  explicit DatabasePharmacySource(const Settings& settings) : database_(settings) {}
-  void ReadPharmacyInfo(PharmacyInfo& info) override { database_.ReadPharmacyInfo(info); }
-
- private:
-  PharmacyDatabase database_;
-};
-
 int Main(const std::vector<std::string>& arguments) {
   BatchOptions options;
   try {
@@ -84,7 +75,7 @@ int Main(const std::vector<std::string>& arguments) {
   const Settings settings = Settings::FromEnvironment();
   LossTables tables;
   PharmacyInfo pharmacy;
-  DatabasePharmacySource pharmacySource(settings);
+  PharmacyDatabase pharmacySource(settings);
   BatchView view(options);
   BatchMessages messages(options.yes);
 

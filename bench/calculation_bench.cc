@@ -70,12 +70,6 @@ struct Boxes : CalculationView {
   PassProgress& KkiProgress() override { return *quiet; }
 };
 
-struct Database : PharmacyInfoSource {
-  explicit Database(const Settings& s) : db(s) {}
-  void ReadPharmacyInfo(PharmacyInfo& info) override { db.ReadPharmacyInfo(info); }
-  PharmacyDatabase db;
-};
-
 void BM_Calculation(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
   std::filesystem::create_directories(kRoot / "Zaviri" / "Rapor");
@@ -100,7 +94,7 @@ void BM_Calculation(benchmark::State& state) {
                             Codes("fiyati_dusenler.csv"), lines / 2, 1).string();
   boxes.kki = MakeList("kki-" + std::to_string(lines) + ".csv", Codes("kki_si_artanlar.csv"),
                        lines / 2, 2).string();
-  Database source(settings);
+  PharmacyDatabase source(settings);
   EmbeddedReferenceData data(EmbeddedStore());
   int detailRows = 0;
   for (auto _ : state) {

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "core/calculation.h"
 #include "core/pharmacy_info.h"
 #include "core/settings.h"
 
@@ -23,7 +24,7 @@ class Attachment;
 class Transaction;
 }  // namespace pharmacydb
 
-class PharmacyDatabase {
+class PharmacyDatabase : public PharmacyInfoSource {
  public:
   // The three queries, each text as it stands, with its trailing blank.
   static constexpr const char* kVersionQuery = "Select DATA_VERSION from VINFO ";
@@ -37,7 +38,7 @@ class PharmacyDatabase {
   PharmacyDatabase& operator=(const PharmacyDatabase&) = delete;
 
   // Rolls back the open transaction and disconnects, if there are any.
-  ~PharmacyDatabase();
+  ~PharmacyDatabase() override;
 
   // Fills `info` from the database, in this order:
   //  1. info.dataVersion becomes empty;
@@ -57,7 +58,7 @@ class PharmacyDatabase {
   // table or column missing, ExtraInfo not a blob, client library or engine missing. After a
   // failure dataVersion is empty unless step 4 had stored it; the fields that were not reached
   // keep their earlier values.
-  void ReadPharmacyInfo(PharmacyInfo& info);
+  void ReadPharmacyInfo(PharmacyInfo& info) override;
 
   // True between a ReadPharmacyInfo() that connected and the next one or the destructor.
   bool connected() const;

@@ -27,13 +27,6 @@ std::string Quote(const std::string& text) {
   return quoted + "'";
 }
 
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
 class Batch : public CalculationTest {
  protected:
   Result RunBatch(const std::vector<std::string>& arguments) {
@@ -44,7 +37,7 @@ class Batch : public CalculationTest {
     const auto err = lists_.path() / "stderr";
     command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
     const int raw = std::system(command.c_str());
-    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
+    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(out), FileBytes(err)};
   }
 
   std::string PriceCutList() {

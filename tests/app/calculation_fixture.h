@@ -77,15 +77,6 @@ class TestView : public CalculationView {
   CountingProgress kkiProgress;
 };
 
-class DatabaseSource : public PharmacyInfoSource {
- public:
-  explicit DatabaseSource(const Settings& settings) : database_(settings) {}
-  void ReadPharmacyInfo(PharmacyInfo& info) override { database_.ReadPharmacyInfo(info); }
-
- private:
-  PharmacyDatabase database_;
-};
-
 class CalculationTest : public ::testing::Test {
  protected:
   CalculationTest();
@@ -105,7 +96,7 @@ class CalculationTest : public ::testing::Test {
   TempDir lists_;
   test::ServerDatabase database_;
   Settings settings_;
-  DatabaseSource source_;
+  PharmacyDatabase source_;
   LossTables tables_;
   PharmacyInfo pharmacy_;
   RecordingMessages messages_;

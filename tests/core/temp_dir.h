@@ -1,4 +1,4 @@
-// A fresh folder for one test, removed with everything in it at the end.
+// A fresh folder for one test, removed with everything in it at the end, and whole-file reads.
 #ifndef TOLVAR_TESTS_CORE_TEMP_DIR_H_
 #define TOLVAR_TESTS_CORE_TEMP_DIR_H_
 
@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,14 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// The file's octets; empty when it cannot be read.
+inline std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string octets;
+  octets.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return octets;
+}
 
 }  // namespace tolvar::testing
 

@@ -15,16 +15,9 @@
 namespace tolvar {
 namespace {
 
+using testing::FileBytes;
+
 const std::filesystem::path kSource = TOLVAR_SOURCE_DIR;
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-MemTable& FreshPriceTable(LossTables& tables) { return tables.memFiyatListesi; }
 
 TEST(ParsePriceText, UsesTheImportsOwnSeparators) {
   using Kind = PriceText::Kind;
@@ -70,7 +63,7 @@ TEST(BarcodeFromNumber, WholeNumbersBecomeTheirDigits) {
 
 TEST(ReadPriceWorkbook, TheShippedWorkbookGivesEveryDataRow) {
   LossTables tables;
-  MemTable& prices = FreshPriceTable(tables);
+  MemTable& prices = tables.memFiyatListesi;
   ReadPriceWorkbook(kSource / "data" / "dsf_fiyat_listesi.xls", prices);
   ASSERT_EQ(prices.RecordCount(), 5092);
   EXPECT_EQ(prices.Text(0, price_field::kBarkod), "8697929010313");
@@ -95,7 +88,7 @@ TEST_P(FixtureWorkbook, GivesTheExpectedRows) {
   const std::string name = GetParam();
   const auto expected = nlohmann::json::parse(FileBytes(dir / (name + ".expected.json")));
   LossTables tables;
-  MemTable& prices = FreshPriceTable(tables);
+  MemTable& prices = tables.memFiyatListesi;
   ReadPriceWorkbook(dir / (name + ".xls"), prices);
 
   int row = 0;
@@ -126,7 +119,7 @@ TEST(ReadPriceWorkbook, AnUnreadableWorkbookIsAnErrorNamingIt) {
   for (const auto& path :
        {dir / "damaged.xls", dir / "not_a_workbook.xls", temp.path() / "yok.xls"}) {
     LossTables tables;
-    MemTable& prices = FreshPriceTable(tables);
+    MemTable& prices = tables.memFiyatListesi;
     try {
       ReadPriceWorkbook(path, prices);
       ADD_FAILURE() << path << " was read";

@@ -1,8 +1,7 @@
-// Helpers shared by the store tests: a scratch folder and whole-file reads.
+// Helpers shared by the store tests.
 #ifndef TOLVAR_TESTS_STORE_STORE_TEST_UTIL_H_
 #define TOLVAR_TESTS_STORE_STORE_TEST_UTIL_H_
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,35 +10,13 @@
 #include <string_view>
 
 #include "store/storage.h"
+#include "tests/core/temp_dir.h"
 
 namespace tolvar::testing {
 
-// A fresh folder, removed with everything in it at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvar-store-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
+using ScratchDir = TempDir;
 
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream octets;
-  octets << in.rdbuf();
-  return octets.str();
-}
+inline std::string ReadWholeFile(const std::filesystem::path& path) { return FileBytes(path); }
 
 inline void WriteWholeFile(const std::filesystem::path& path, std::string_view octets) {
   std::ofstream(path, std::ios::binary) << octets;
