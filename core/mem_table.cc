@@ -15,8 +15,72 @@ double RoundCurrency(double value) {
   return static_cast<double>(scaled) / 10000.0;
 }
 
+class TableListeners {
+ public:
+  int Add(TableListener listener) {
+    const int id = nextId_++;
+    entries_.push_back({id, std::make_shared<TableListener>(std::move(listener))});
+    return id;
+  }
+  void Remove(int id) {
+    std::erase_if(entries_, [id](const Entry& e) { return e.id == id; });
+  }
+  bool Has(int id) const {
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [id](const Entry& e) { return e.id == id; });
+  }
+  void Notify(const TableChange& change) {
+    // A listener may end subscriptions (its own included) while it runs: walk a copy, and skip
+    // the listeners removed meanwhile.
+    const std::vector<Entry> snapshot = entries_;
+    for (const Entry& e : snapshot) {
+      if (Has(e.id)) (*e.listener)(change);
+    }
+  }
+
+ private:
+  struct Entry {
+    int id;
+    std::shared_ptr<TableListener> listener;
+  };
+  int nextId_ = 1;
+  std::vector<Entry> entries_;
+};
+
+TableSubscription::TableSubscription(TableSubscription&& other) noexcept
+    : listeners_(std::move(other.listeners_)), id_(other.id_) {
+  other.listeners_.reset();
+  other.id_ = 0;
+}
+
+TableSubscription& TableSubscription::operator=(TableSubscription&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    listeners_ = std::move(other.listeners_);
+    id_ = other.id_;
+    other.listeners_.reset();
+    other.id_ = 0;
+  }
+  return *this;
+}
+
+TableSubscription::~TableSubscription() { Reset(); }
+
+void TableSubscription::Reset() {
+  if (auto listeners = listeners_.lock()) listeners->Remove(id_);
+  listeners_.reset();
+  id_ = 0;
+}
+
+bool TableSubscription::Active() const {
+  const auto listeners = listeners_.lock();
+  return listeners != nullptr && listeners->Has(id_);
+}
+
 MemTable::MemTable(std::string name, std::vector<FieldDef> fields)
-    : name_(std::move(name)), fields_(std::move(fields)) {}
+    : name_(std::move(name)),
+      fields_(std::move(fields)),
+      listeners_(std::make_shared<TableListeners>()) {}
 
 int MemTable::FieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -32,7 +96,7 @@ void MemTable::Open() {
   current_ = -1;
   state_ = EditState::kBrowse;
   InvalidateIndexes();
-  Changed();
+  Changed({TableChange::Kind::kOpened});
 }
 
 void MemTable::Close() {
@@ -43,7 +107,7 @@ void MemTable::Close() {
   current_ = -1;
   state_ = EditState::kBrowse;
   InvalidateIndexes();
-  Changed();
+  Changed({TableChange::Kind::kClosed});
 }
 
 void MemTable::EmptyTable() {
@@ -52,7 +116,7 @@ void MemTable::EmptyTable() {
   current_ = -1;
   state_ = EditState::kBrowse;
   InvalidateIndexes();
-  Changed();
+  Changed({TableChange::Kind::kEmptied});
 }
 
 void MemTable::First() { current_ = rows_.empty() ? -1 : 0; }
@@ -266,9 +330,11 @@ void MemTable::Post() {
     }
     row = std::move(buffer_);
   }
+  const bool inserted = state_ == EditState::kInsert;
   buffer_.clear();
   state_ = EditState::kBrowse;
-  Changed();
+  Changed({inserted ? TableChange::Kind::kRowsAppended : TableChange::Kind::kRowsChanged, current_,
+           1});
 }
 
 void MemTable::Cancel() {
@@ -311,29 +377,60 @@ void MemTable::Sort(const std::function<bool(const TableRow&, const TableRow&)>&
   std::stable_sort(rows_.begin(), rows_.end(), less);
   InvalidateIndexes();
   First();
-  Changed();
+  Changed({TableChange::Kind::kReordered});
 }
 
 void MemTable::DisableControls() { ++disableCount_; }
 
 void MemTable::EnableControls() {
   if (disableCount_ == 0) return;
-  if (--disableCount_ == 0) {
-    for (auto& [id, listener] : listeners_) listener();
+  if (--disableCount_ > 0) return;
+  const Pending pending = pending_;
+  pending_ = Pending{};
+  if (pending.reset) {
+    Notify({TableChange::Kind::kReset});
+    return;
+  }
+  if (pending.changedFirst >= 0) {
+    Notify({TableChange::Kind::kRowsChanged, pending.changedFirst,
+            pending.changedLast - pending.changedFirst + 1});
+  }
+  if (pending.appendedFrom >= 0) {
+    Notify({TableChange::Kind::kRowsAppended, pending.appendedFrom,
+            RecordCount() - pending.appendedFrom});
   }
 }
 
-int MemTable::Subscribe(std::function<void()> listener) {
-  const int id = nextListenerId_++;
-  listeners_.emplace(id, std::move(listener));
-  return id;
+TableSubscription MemTable::Subscribe(TableListener listener) {
+  return TableSubscription(listeners_, listeners_->Add(std::move(listener)));
 }
 
-void MemTable::Unsubscribe(int id) { listeners_.erase(id); }
+void MemTable::Notify(const TableChange& change) { listeners_->Notify(change); }
 
-void MemTable::Changed() {
-  if (disableCount_ > 0) return;  // the last EnableControls() notifies
-  for (auto& [id, listener] : listeners_) listener();
+void MemTable::Changed(TableChange change) {
+  if (disableCount_ == 0) {
+    Notify(change);
+    return;
+  }
+  // Suspended: merge into what the last EnableControls() will report.
+  switch (change.kind) {
+    case TableChange::Kind::kRowsAppended:
+      if (pending_.appendedFrom < 0) pending_.appendedFrom = change.first;
+      break;
+    case TableChange::Kind::kRowsChanged: {
+      // Rows appended during the suspension are reported as appended, edits and all.
+      if (pending_.appendedFrom >= 0 && change.first >= pending_.appendedFrom) break;
+      const int last = change.first + change.count - 1;
+      if (pending_.changedFirst < 0 || change.first < pending_.changedFirst) {
+        pending_.changedFirst = change.first;
+      }
+      pending_.changedLast = std::max(pending_.changedLast, last);
+      break;
+    }
+    default:
+      pending_.reset = true;
+      break;
+  }
 }
 
 }  // namespace tolvar

@@ -12,16 +12,20 @@
 //    values exactly (case-sensitive, no trimming), each value first cut to its field's width,
 //    and makes it the current row. Finds go through hash indexes that are kept in step with the
 //    table, so a find costs the same on a large table as on a small one.
-//  - Views subscribe to change notifications. While refresh is suspended (DisableControls,
-//    nestable) changes are only noted; the last matching EnableControls() notifies. An
-//    EnableControls() without a matching DisableControls() does nothing.
+//  - Views subscribe to change notifications and learn what changed (TableChange). While
+//    refresh is suspended (DisableControls, nestable) changes are only noted; the last matching
+//    EnableControls() reports them, merged: rows appended since the suspension as one
+//    kRowsAppended, edits of older rows as one kRowsChanged over the edited span, and anything
+//    else (open, close, empty, sort) as one kReset instead of all of them. An EnableControls()
+//    without a matching DisableControls() does nothing.
+//  - A subscription ends when its TableSubscription is destroyed or reset; it may outlive the
+//    table, and a listener may end its own or another subscription while being notified.
 #ifndef TOLVAR_CORE_MEM_TABLE_H_
 #define TOLVAR_CORE_MEM_TABLE_H_
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +45,47 @@ struct FieldDef {
 // A stored value: nothing yet, text, a 32-bit integer or a double (float and currency).
 using FieldValue = std::variant<std::monostate, std::string, std::int32_t, double>;
 using TableRow = std::vector<FieldValue>;
+
+// What changed in a table since the last notification. Rows are positions in table order.
+struct TableChange {
+  enum class Kind {
+    kOpened,        // the table was opened (it has no rows)
+    kClosed,        // the table was closed (it has no rows and shows nothing)
+    kEmptied,       // every row was removed; the table stays open
+    kReordered,     // the rows were sorted; the count is unchanged
+    kReset,         // several of the above, merged while refresh was suspended
+    kRowsAppended,  // rows [first, first + count) were added at the end
+    kRowsChanged,   // rows [first, first + count) may have been edited in place
+  };
+  Kind kind = Kind::kReset;
+  int first = 0;
+  int count = 0;
+};
+
+using TableListener = std::function<void(const TableChange&)>;
+
+// A table's list of listeners, shared with the subscriptions so that either may go first.
+class TableListeners;
+
+// One listener's subscription to a table. Destroying or resetting it ends the subscription.
+class TableSubscription {
+ public:
+  TableSubscription() = default;
+  TableSubscription(std::weak_ptr<TableListeners> listeners, int id)
+      : listeners_(std::move(listeners)), id_(id) {}
+  TableSubscription(TableSubscription&& other) noexcept;
+  TableSubscription& operator=(TableSubscription&& other) noexcept;
+  TableSubscription(const TableSubscription&) = delete;
+  TableSubscription& operator=(const TableSubscription&) = delete;
+  ~TableSubscription();
+
+  void Reset();
+  bool Active() const;
+
+ private:
+  std::weak_ptr<TableListeners> listeners_;
+  int id_ = 0;
+};
 
 // Rounds a money amount to four decimals, a value exactly halfway going to the even neighbour.
 double RoundCurrency(double value);
@@ -89,8 +134,7 @@ class MemTable {
   void DisableControls();
   void EnableControls();
   bool ControlsDisabled() const { return disableCount_ > 0; }
-  int Subscribe(std::function<void()> listener);
-  void Unsubscribe(int id);
+  [[nodiscard]] TableSubscription Subscribe(TableListener listener);
 
  private:
   // An open-addressing hash index over some text fields: for every distinct key it holds the
@@ -119,7 +163,9 @@ class MemTable {
   Index& IndexFor(std::initializer_list<int> fields);
   void Rebuild(Index& index) const;
   void InvalidateIndexes();
-  void Changed();
+  // Reports a change now, or notes it while refresh is suspended.
+  void Changed(TableChange change);
+  void Notify(const TableChange& change);
 
   std::string name_;
   std::vector<FieldDef> fields_;
@@ -134,8 +180,14 @@ class MemTable {
   std::vector<std::unique_ptr<Index>> indexes_;
 
   int disableCount_ = 0;
-  int nextListenerId_ = 1;
-  std::map<int, std::function<void()>> listeners_;
+  // Changes noted while refresh is suspended, merged.
+  struct Pending {
+    bool reset = false;
+    int appendedFrom = -1;  // first row appended during the suspension, or -1
+    int changedFirst = -1;  // span of edited rows that existed before, or -1
+    int changedLast = -1;
+  } pending_;
+  std::shared_ptr<TableListeners> listeners_;
 };
 
 }  // namespace tolvar

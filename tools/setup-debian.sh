@@ -9,6 +9,14 @@ packages=(
   zlib1g-dev libfreexl-dev nlohmann-json3-dev
   firebird-dev firebird3.0-server firebird3.0-utils
   python3 python3-xlwt python3-xlrd
+  # the window, the report and the writers
+  qt6-base-dev qt6-base-dev-tools libgl-dev libgsf-1-dev libxlsxwriter-dev libcurl4-openssl-dev
+  qtkeychain-qt6-dev
+  # fonts: Tahoma's metric twin for the window, Arial's (Liberation Sans) for the report
+  fonts-wine fonts-liberation fonts-dejavu-core
+  # independent readers and peers for the tests, and the screen for the window
+  xvfb xauth poppler-utils python3-openpyxl python3-aiosmtpd libreoffice-calc-nogui sqlite3
+  locales openssl imagemagick
 )
 
 missing=()

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <vector>
 
 #include "core/error.h"
 
@@ -128,27 +130,92 @@ TEST(MemTable, CurrencyIsRoundedToFourDecimalsOnTheExactValue) {
   EXPECT_EQ(t.Float(0, 3), 2.7183);
 }
 
+using Kind = TableChange::Kind;
+
+struct Seen {
+  Kind kind;
+  int first;
+  int count;
+  bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  return os << static_cast<int>(s.kind) << "@" << s.first << "+" << s.count;
+}
+
 TEST(MemTable, RefreshNotifiesOnlyWhenEverySuspensionIsResumed) {
   MemTable t = MakeTable();
-  int notified = 0;
-  t.Subscribe([&] { ++notified; });
+  std::vector<Seen> seen;
+  TableSubscription sub =
+      t.Subscribe([&](const TableChange& c) { seen.push_back({c.kind, c.first, c.count}); });
   t.Open();
-  EXPECT_EQ(notified, 1);
-
-  t.DisableControls();
-  t.DisableControls();
   AddRow(t, "a", "1", 1);
+  EXPECT_EQ(seen, (std::vector<Seen>{{Kind::kOpened, 0, 0}, {Kind::kRowsAppended, 0, 1}}));
+
+  seen.clear();
+  t.DisableControls();
+  t.DisableControls();
   AddRow(t, "b", "1", 1);
-  EXPECT_EQ(notified, 1);
+  AddRow(t, "c", "1", 1);
+  t.First();
+  t.Edit();
+  t.SetInteger(2, 5);
+  t.Post();  // an edit of a row that was there before the suspension
+  ASSERT_TRUE(t.Locate({0}, {"c"}));
+  t.Edit();
+  t.SetInteger(2, 6);
+  t.Post();  // an edit of an appended row is part of the append
   t.EnableControls();
-  EXPECT_EQ(notified, 1);
+  EXPECT_TRUE(seen.empty());
   t.EnableControls();
-  EXPECT_EQ(notified, 2);
+  EXPECT_EQ(seen, (std::vector<Seen>{{Kind::kRowsChanged, 0, 1}, {Kind::kRowsAppended, 1, 2}}));
+
+  seen.clear();
   t.EnableControls();  // without a matching suspension: nothing
   EXPECT_FALSE(t.ControlsDisabled());
-  EXPECT_EQ(notified, 2);
-  AddRow(t, "c", "1", 1);
-  EXPECT_EQ(notified, 3);
+  EXPECT_TRUE(seen.empty());
+
+  t.DisableControls();
+  AddRow(t, "d", "1", 1);
+  t.EmptyTable();
+  AddRow(t, "e", "1", 1);
+  t.EnableControls();
+  EXPECT_EQ(seen, (std::vector<Seen>{{Kind::kReset, 0, 0}}));
+
+  seen.clear();
+  t.Close();
+  EXPECT_EQ(seen, (std::vector<Seen>{{Kind::kClosed, 0, 0}}));
+}
+
+TEST(MemTable, SubscriptionEndsWithItsObjectAndMayOutliveTheTable) {
+  int notified = 0;
+  TableSubscription kept;
+  {
+    MemTable t = MakeTable();
+    {
+      TableSubscription sub = t.Subscribe([&](const TableChange&) { ++notified; });
+      t.Open();
+      EXPECT_EQ(notified, 1);
+    }
+    AddRow(t, "a", "1", 1);
+    EXPECT_EQ(notified, 1);
+
+    // A listener that ends its own subscription while it is being notified.
+    kept = t.Subscribe([&](const TableChange&) {
+      ++notified;
+      kept.Reset();
+    });
+    TableSubscription moved = std::move(kept);
+    kept = std::move(moved);
+    AddRow(t, "b", "1", 1);
+    AddRow(t, "c", "1", 1);
+    EXPECT_EQ(notified, 2);
+    EXPECT_FALSE(kept.Active());
+    kept = t.Subscribe([](const TableChange&) {});
+    EXPECT_TRUE(kept.Active());
+  }
+  EXPECT_FALSE(kept.Active());
+  kept.Reset();  // the table is gone: nothing to do
 }
 
 }  // namespace
