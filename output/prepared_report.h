@@ -1,0 +1,77 @@
+// A prepared invoice report: its pages as a plain page model, independent of any paint device,
+// and the invoice data it was prepared from, for the writers that want rows rather than pages.
+//
+// Every length is in millimetres from the page's top left corner. The layout engine makes it,
+// one renderer paints it onto any QPainter (screen, printer, PDF), and the text writers read
+// the same pages.
+#ifndef TOLVAR_OUTPUT_PREPARED_REPORT_H_
+#define TOLVAR_OUTPUT_PREPARED_REPORT_H_
+
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QPointF>
+
+#include <vector>
+
+namespace tolvar {
+
+struct PageFont {
+  QString family;      // "Arial"; the renderer falls back to a metric twin
+  double pointSize = 10.0;
+  bool bold = false;
+};
+
+// One positioned text. It is drawn inside `box` (its clip box) with the box's insets applied,
+// wrapped at word boundaries when `wordWrap`, and never drawn outside the box.
+struct PageText {
+  QRectF box;
+  QString text;
+  PageFont font;
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
+  bool wordWrap = true;
+};
+
+// A straight solid black line.
+struct PageLine {
+  QPointF from;
+  QPointF to;
+  double width = 0.26;
+};
+
+struct ReportPage {
+  std::vector<PageText> texts;
+  std::vector<PageLine> lines;
+};
+
+// One printed invoice row, in print order, numbered from 1.
+struct InvoiceReportRow {
+  int number = 0;
+  QString firmName;
+  int count = 0;       // Adet
+  double amount = 0;   // Tutar
+  double vatBase = 0;  // KDVMatrahi
+  double vat = 0;      // KDV
+};
+
+struct PreparedReport {
+  QSizeF pageSize{220.0, 297.0};
+  double margin = 10.0;  // on all four sides
+  std::vector<ReportPage> pages;
+
+  // The title's values, the rows as printed and the sums over them.
+  QString warehouseName;  // DepoAdi
+  QString pharmacyName;   // EczaneAdi
+  QString registryNumber; // SGKSicilNo
+  QString gln;            // GLNNO
+  std::vector<InvoiceReportRow> rows;
+  double totalAmount = 0;   // sum of Tutar
+  double totalVatBase = 0;  // sum of KDVMatrahi
+  double totalVat = 0;      // sum of KDV
+  // sum of KDVMatrahi plus sum of KDV, as the report prints it
+  double grandTotal() const { return totalVatBase + totalVat; }
+};
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_OUTPUT_PREPARED_REPORT_H_
