@@ -1,11 +1,14 @@
 // tolvar-batch: the calculation without a window. Exit status 0 when the run completed, 2 when
 // it was refused (data version, no list, registry number not confirmed), 1 on an error.
+#include <QGuiApplication>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/batch_invoice_pdf.h"
 #include "app/batch_options.h"
 #include "app/tables_json.h"
 #include "app/totals_text.h"
@@ -59,7 +62,8 @@ class BatchMessages : public CalculationMessages {
   bool yes_;
 };
 
-int Main(const std::vector<std::string>& arguments) {
+int Main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   BatchOptions options;
   try {
     options = ParseBatchOptions(arguments);
@@ -102,6 +106,19 @@ int Main(const std::vector<std::string>& arguments) {
     status = kFailed;
   }
 
+  if (status == kCompleted && !options.outDir.empty()) {
+    // The report engine measures fonts: it needs Qt's GUI side, though no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    try {
+      WriteInvoicePdf(tables.memRapor, EmbeddedStore(),
+                      std::filesystem::path(options.outDir) / kInvoicePdfName);
+    } catch (const std::exception& e) {
+      error = e.what();
+      status = kFailed;
+    }
+  }
+
   if (reachedPasses) {
     if (options.json) {
       std::cout << CalculationToJson(pharmacy, tables) << '\n';
@@ -117,5 +134,5 @@ int Main(const std::vector<std::string>& arguments) {
 }  // namespace tolvar
 
 int main(int argc, char** argv) {
-  return tolvar::Main(std::vector<std::string>(argv + 1, argv + argc));
+  return tolvar::Main(argc, argv);
 }

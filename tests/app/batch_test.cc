@@ -131,5 +131,30 @@ TEST_F(Batch, AnUnreachableDatabaseIsAnErrorWithoutThePassword) {
   EXPECT_TRUE(r.out.empty());
 }
 
+TEST_F(Batch, OutWritesTheInvoicePdf) {
+  const auto out = lists_.path() / "cikti";
+  std::filesystem::create_directory(out);
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "34-ÇĞ", "--depo",
+                             "Şehir Deposu", "--out", out.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto pdf = out / "stok_zarari_faturasi.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << r.err;
+  const std::string command = "pdftotext -layout " + Quote(pdf.string()) + " " +
+                              Quote((lists_.path() / "fatura.txt").string());
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string report = FileBytes(lists_.path() / "fatura.txt");
+  EXPECT_NE(report.find("Şifa Eczanesi"), std::string::npos) << report;
+  EXPECT_NE(report.find("34-ÇĞ"), std::string::npos);
+  EXPECT_NE(report.find("8680001234567"), std::string::npos);
+  EXPECT_NE(report.find("Abdi İlaç"), std::string::npos);
+  EXPECT_NE(report.find("Genel Toplam"), std::string::npos);
+
+  // A folder that does not exist: an error naming the file, exit status 1.
+  const Result missing = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--out",
+                                   (out / "yok").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("stok_zarari_faturasi.pdf"), std::string::npos) << missing.err;
+}
+
 }  // namespace
 }  // namespace tolvar::testing
