@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,9 @@ int Main(int argc, char** argv) {
       throw;
     }
     reachedPasses = calculation.reachedPasses();
+  } catch (const std::bad_alloc&) {
+    error = Utf8ToCp1254("Yeterli bellek yok; hesaplama yarıda kaldı.");
+    status = kFailed;
   } catch (const std::exception& e) {
     error = e.what();
     status = kFailed;
