@@ -9,10 +9,22 @@
 
 namespace tolvar {
 
-PreparedReportFileError::PreparedReportFileError(const QString& message)
-    : Error(ToCp1254(message)), message_(message) {}
+PreparedReportFileError::PreparedReportFileError(ErrorKind kind, const QString& message)
+    : Error(kind, ToCp1254(message)), message_(message) {}
 
 namespace {
+
+ErrorKind KindOf(const QFileDevice& file, const QString& name, bool reading) {
+  if (reading && !QFile::exists(name)) return ErrorKind::kFileNotFound;
+  switch (file.error()) {
+    case QFileDevice::PermissionsError:
+      return ErrorKind::kAccessDenied;
+    case QFileDevice::OpenError:
+      return reading ? ErrorKind::kIoError : ErrorKind::kAccessDenied;
+    default:
+      return ErrorKind::kIoError;
+  }
+}
 
 constexpr char kMagic[8] = {'T', 'O', 'L', 'V', 'A', 'R', 'P', 'R'};
 constexpr quint32 kVersion = 1;
@@ -103,7 +115,7 @@ void SavePreparedReport(const PreparedReport& report, const std::filesystem::pat
   QSaveFile file(name);
   if (!file.open(QIODevice::WriteOnly)) {
     throw PreparedReportFileError(
-        QStringLiteral("%1 dosyası oluşturulamadı: %2").arg(name, file.errorString()));
+        KindOf(file, name, false), QStringLiteral("%1 dosyası oluşturulamadı: %2").arg(name, file.errorString()));
   }
   QDataStream out(&file);
   out.setVersion(QDataStream::Qt_6_0);
@@ -112,7 +124,7 @@ void SavePreparedReport(const PreparedReport& report, const std::filesystem::pat
   WriteReport(out, report);
   if (out.status() != QDataStream::Ok || !file.commit()) {
     throw PreparedReportFileError(
-        QStringLiteral("%1 dosyası kaydedilemedi: %2").arg(name, file.errorString()));
+        KindOf(file, name, false), QStringLiteral("%1 dosyası kaydedilemedi: %2").arg(name, file.errorString()));
   }
 }
 
@@ -121,7 +133,7 @@ PreparedReport OpenPreparedReport(const std::filesystem::path& path) {
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {
     throw PreparedReportFileError(
-        QStringLiteral("%1 dosyası açılamadı: %2").arg(name, file.errorString()));
+        KindOf(file, name, true), QStringLiteral("%1 dosyası açılamadı: %2").arg(name, file.errorString()));
   }
   QDataStream in(&file);
   in.setVersion(QDataStream::Qt_6_0);
@@ -130,16 +142,17 @@ PreparedReport OpenPreparedReport(const std::filesystem::path& path) {
   if (in.readRawData(magic, sizeof magic) != sizeof magic ||
       !std::equal(magic, magic + sizeof magic, kMagic)) {
     throw PreparedReportFileError(
-        QStringLiteral("%1 bir hazırlanmış rapor dosyası değil.").arg(name));
+        ErrorKind::kDamaged, QStringLiteral("%1 bir hazırlanmış rapor dosyası değil.").arg(name));
   }
   in >> version;
   if (in.status() != QDataStream::Ok || version != kVersion) {
     throw PreparedReportFileError(
-        QStringLiteral("%1 dosyasının sürümü (%2) desteklenmiyor.").arg(name).arg(version));
+        ErrorKind::kDamaged, QStringLiteral("%1 dosyasının sürümü (%2) desteklenmiyor.").arg(name).arg(version));
   }
   PreparedReport report;
   if (!ReadReport(in, report) || !in.atEnd()) {
-    throw PreparedReportFileError(QStringLiteral("%1 dosyası bozuk.").arg(name));
+    throw PreparedReportFileError(ErrorKind::kDamaged,
+                                  QStringLiteral("%1 dosyası bozuk.").arg(name));
   }
   return report;
 }

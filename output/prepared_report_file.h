@@ -17,10 +17,13 @@
 
 namespace tolvar {
 
+// Kind kDamaged for a file that is not a prepared report, of a newer version or damaged;
+// kFileNotFound, kAccessDenied or kIoError when it cannot be opened, written or renamed.
 class PreparedReportFileError : public Error {
  public:
-  explicit PreparedReportFileError(const QString& message);
-  const QString& message() const { return message_; }
+  PreparedReportFileError(ErrorKind kind, const QString& message);
+  // The message as Unicode text, for display.
+  const QString& displayText() const { return message_; }
 
  private:
   QString message_;

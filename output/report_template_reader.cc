@@ -14,8 +14,8 @@
 
 namespace tolvar {
 
-ReportTemplateError::ReportTemplateError(const QString& message, int line)
-    : Error(ToCp1254(message)), message_(message), line_(line) {}
+ReportTemplateError::ReportTemplateError(ErrorKind kind, const QString& message, int line)
+    : Error(kind, ToCp1254(message)), message_(message), line_(line) {}
 
 namespace {
 
@@ -100,7 +100,7 @@ class TemplateParser {
   }
   [[noreturn]] void FailAt(const QString& problem, int line) {
     throw ReportTemplateError(
-        QStringLiteral("Rapor şablonu okunamadı: %1, satır %2: %3").arg(source_).arg(line).arg(
+        ErrorKind::kDamaged, QStringLiteral("Rapor şablonu okunamadı: %1, satır %2: %3").arg(source_).arg(line).arg(
             problem),
         line);
   }
@@ -460,12 +460,16 @@ ReportTemplate ReadReportTemplateFile(const std::filesystem::path& path,
   const QString name = PathToQString(path);
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly)) {
+    const ErrorKind kind = !QFile::exists(name)                               ? ErrorKind::kFileNotFound
+                           : file.error() == QFileDevice::PermissionsError ? ErrorKind::kAccessDenied
+                                                                           : ErrorKind::kIoError;
     throw ReportTemplateError(
-        QStringLiteral("Rapor şablonu okunamadı: %1: %2").arg(name, file.errorString()), 0);
+        kind, QStringLiteral("Rapor şablonu okunamadı: %1: %2").arg(name, file.errorString()), 0);
   }
   const QByteArray content = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     throw ReportTemplateError(
+        ErrorKind::kIoError,
         QStringLiteral("Rapor şablonu okunamadı: %1: %2").arg(name, file.errorString()), 0);
   }
   return ReadReportTemplate(content, name, fields);

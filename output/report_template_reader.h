@@ -48,12 +48,14 @@
 
 namespace tolvar {
 
-// A template that cannot be read. line() is the line of the fault, or 0 when the file could
-// not be read at all.
+// A template that cannot be read: kind kDamaged for a fault in the template, whose line() says
+// where; kFileNotFound, kAccessDenied or kIoError, with line() 0, when the file could not be
+// read at all.
 class ReportTemplateError : public Error {
  public:
-  ReportTemplateError(const QString& message, int line);
-  const QString& message() const { return message_; }
+  ReportTemplateError(ErrorKind kind, const QString& message, int line);
+  // The message as Unicode text, for display.
+  const QString& displayText() const { return message_; }
   int line() const { return line_; }
 
  private:

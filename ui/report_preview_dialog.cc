@@ -463,7 +463,7 @@ void ReportPreviewDialog::save() {
   try {
     savePreparedReport(QStringToPath(file));
   } catch (const PreparedReportFileError& e) {
-    QMessageBox::critical(this, QStringLiteral("Kaydetme hatası"), e.message());
+    QMessageBox::critical(this, QStringLiteral("Kaydetme hatası"), e.displayText());
   }
 }
 
@@ -475,7 +475,7 @@ void ReportPreviewDialog::open() {
   try {
     openPreparedReport(QStringToPath(file));
   } catch (const PreparedReportFileError& e) {
-    QMessageBox::critical(this, QStringLiteral("Açma hatası"), e.message());
+    QMessageBox::critical(this, QStringLiteral("Açma hatası"), e.displayText());
   }
 }
 

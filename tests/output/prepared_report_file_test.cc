@@ -83,11 +83,17 @@ TEST(PreparedReportFile, DamagedOrForeignFilesAreRefused) {
       OpenPreparedReport(path);
       ADD_FAILURE() << "no error";
     } catch (const PreparedReportFileError& e) {
-      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
-      EXPECT_TRUE(e.message().contains(QStringLiteral("bozuk.tzr")));
+      EXPECT_EQ(e.kind(), ErrorKind::kDamaged);
+      EXPECT_TRUE(e.displayText().contains(QString::fromUtf8(c.says))) << e.displayText().toStdString();
+      EXPECT_TRUE(e.displayText().contains(QStringLiteral("bozuk.tzr")));
     }
   }
-  EXPECT_THROW(OpenPreparedReport(dir.path() / "yok.tzr"), PreparedReportFileError);
+  try {
+    OpenPreparedReport(dir.path() / "yok.tzr");
+    ADD_FAILURE() << "no error";
+  } catch (const PreparedReportFileError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
+  }
 }
 
 }  // namespace

@@ -121,11 +121,12 @@ TEST(ReportTemplateReader, FaultsNameTheirLine) {
       ReadReportTemplate(c.content, QStringLiteral("/yol/şablon.fr3"), InvoiceFields());
       ADD_FAILURE() << "no error";
     } catch (const ReportTemplateError& e) {
-      EXPECT_EQ(e.line(), c.line) << e.message().toStdString();
-      EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
-      EXPECT_TRUE(e.message().startsWith(
+      EXPECT_EQ(e.kind(), ErrorKind::kDamaged);
+      EXPECT_EQ(e.line(), c.line) << e.displayText().toStdString();
+      EXPECT_TRUE(e.displayText().contains(QString::fromUtf8(c.says))) << e.displayText().toStdString();
+      EXPECT_TRUE(e.displayText().startsWith(
           QStringLiteral("Rapor şablonu okunamadı: /yol/şablon.fr3, satır %1: ").arg(c.line)))
-          << e.message().toStdString();
+          << e.displayText().toStdString();
     }
   }
 }
@@ -136,8 +137,9 @@ TEST(ReportTemplateReader, MissingFileIsAnErrorWithItsPath) {
     ReadReportTemplateFile(dir.path() / "yok.fr3", InvoiceFields());
     ADD_FAILURE() << "no error";
   } catch (const ReportTemplateError& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
     EXPECT_EQ(e.line(), 0);
-    EXPECT_TRUE(e.message().contains(QStringLiteral("yok.fr3")));
+    EXPECT_TRUE(e.displayText().contains(QStringLiteral("yok.fr3")));
   }
 }
 

@@ -93,8 +93,8 @@ TEST_F(InvoiceCommandTest, DamagedTemplateIsAnErrorNamingItsLine) {
     ADD_FAILURE() << "no error";
   } catch (const ReportTemplateError& e) {
     EXPECT_EQ(e.line(), 11);
-    EXPECT_TRUE(e.message().contains(QStringLiteral("satır 11"))) << e.message().toStdString();
-    EXPECT_TRUE(e.message().contains(QStringLiteral("frZararListesi.fr3")));
+    EXPECT_TRUE(e.displayText().contains(QStringLiteral("satır 11"))) << e.displayText().toStdString();
+    EXPECT_TRUE(e.displayText().contains(QStringLiteral("frZararListesi.fr3")));
   }
   EXPECT_TRUE(view_.previews.empty());
 }
