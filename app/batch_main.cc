@@ -2,6 +2,7 @@
 // it was refused (data version, no list, registry number not confirmed), 1 on an error.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "core/calculation.h"
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "output/detail_list_sheet.h"
+#include "output/xls_workbook_writer.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
 #include "store/embedded_store.h"
@@ -58,6 +61,21 @@ class BatchMessages : public CalculationMessages {
  private:
   bool yes_;
 };
+
+// The detail list, in table order, as an Excel 97-2003 workbook in the --out folder.
+constexpr const char* kDetailWorkbookName = "stok_zarar_listesi.xls";
+
+bool WriteDetailWorkbook(const LossTables& tables, const std::string& outDir) {
+  const std::filesystem::path folder(outDir);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  XlsWorkbookWriter writer;
+  if (!writer.write(DetailListSheet(tables.memStokZarar), folder / kDetailWorkbookName)) {
+    std::cerr << "Kaydetme sırasında hata oluştu: " << writer.errorString().toStdString() << '\n';
+    return false;
+  }
+  return true;
+}
 
 int Main(const std::vector<std::string>& arguments) {
   BatchOptions options;
@@ -110,6 +128,10 @@ int Main(const std::vector<std::string>& arguments) {
     }
   }
   if (!error.empty()) std::cerr << "Hata: " << Cp1254ToUtf8(error) << '\n';
+  if (status == kCompleted && !options.outDir.empty() &&
+      !WriteDetailWorkbook(tables, options.outDir)) {
+    status = kFailed;
+  }
   return status;
 }
 
