@@ -15,16 +15,54 @@ QString CellText(const QString& text) {
   return cut;
 }
 
+std::size_t XlsStringTable::HashOf(const QString& text) {
+  return std::hash<std::u16string_view>()(std::u16string_view(
+      reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())));
+}
+
+const XlsStringTable::Slot& XlsStringTable::Find(const QString& text, std::size_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& slot = slots_[i];
+    if (slot.index == kEmpty || (slot.hash == hash && texts_[slot.index] == text)) return slot;
+  }
+}
+
+void XlsStringTable::Grow() {
+  std::vector<Slot> old(std::max<std::size_t>(1024, slots_.size() * 2));
+  old.swap(slots_);
+  const std::size_t mask = slots_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.index == kEmpty) continue;
+    std::size_t i = slot.hash & mask;
+    while (slots_[i].index != kEmpty) i = (i + 1) & mask;
+    slots_[i] = slot;
+  }
+}
+
 std::uint32_t XlsStringTable::Add(const QString& text) {
-  const auto [it, added] = index_.try_emplace(CellText(text), UniqueCount());
-  if (added) order_.push_back(&it->first);
-  return it->second;
+  const QString cell = CellText(text);
+  const std::size_t hash = HashOf(cell);
+  if (slots_.empty()) Grow();
+  const Slot& found = Find(cell, hash);
+  if (found.index != kEmpty) return found.index;
+  if ((texts_.size() + 1) * 2 > slots_.size()) {
+    Grow();
+    return Add(cell);
+  }
+  const auto index = static_cast<std::uint32_t>(texts_.size());
+  texts_.push_back(cell);
+  const_cast<Slot&>(found) = Slot{hash, index};
+  return index;
 }
 
 std::uint32_t XlsStringTable::IndexOf(const QString& text) const {
-  const auto it = index_.find(text.size() <= biff8::kMaxCellChars ? text : CellText(text));
-  if (it == index_.end()) throw std::logic_error("text missing from the shared string table");
-  return it->second;
+  const QString& cell = text.size() <= biff8::kMaxCellChars ? text : CellText(text);
+  const Slot* slot = slots_.empty() ? nullptr : &Find(cell, HashOf(cell));
+  if (slot == nullptr || slot->index == kEmpty) {
+    throw std::logic_error("text missing from the shared string table");
+  }
+  return slot->index;
 }
 
 void XlsStringTable::Write(Biff8Stream& s, std::uint32_t references) const {
@@ -40,7 +78,7 @@ void XlsStringTable::Write(Biff8Stream& s, std::uint32_t references) const {
   s.U32(references);
   s.U32(UniqueCount());
   for (std::uint32_t i = 0; i < UniqueCount(); ++i) {
-    const QString& text = *order_[i];
+    const QString& text = texts_[i];
     const bool compressed = FitsCompressed(text);
     const std::size_t charBytes = compressed ? 1 : 2;
     if (s.Room() < 3 + charBytes) {

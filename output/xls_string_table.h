@@ -9,11 +9,10 @@
 #ifndef TOLVAR_OUTPUT_XLS_STRING_TABLE_H_
 #define TOLVAR_OUTPUT_XLS_STRING_TABLE_H_
 
-#include <QHashFunctions>
 #include <QString>
 
 #include <cstdint>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "output/biff8_stream.h"
@@ -27,17 +26,25 @@ class XlsStringTable {
   std::uint32_t Add(const QString& text);
   // The index of a text added before; throws std::logic_error for any other.
   std::uint32_t IndexOf(const QString& text) const;
-  std::uint32_t UniqueCount() const { return static_cast<std::uint32_t>(order_.size()); }
+  std::uint32_t UniqueCount() const { return static_cast<std::uint32_t>(texts_.size()); }
 
   // `references` is the number of cells that refer to the table.
   void Write(Biff8Stream& stream, std::uint32_t references) const;
 
  private:
-  struct Hash {
-    std::size_t operator()(const QString& text) const noexcept { return qHash(text); }
+  struct Slot {
+    std::size_t hash = 0;
+    std::uint32_t index = kEmpty;  // into texts_
   };
-  std::unordered_map<QString, std::uint32_t, Hash> index_;
-  std::vector<const QString*> order_;  // the keys of index_, which never move
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+
+  static std::size_t HashOf(const QString& text);
+  // The slot holding the text, or the empty slot where it belongs.
+  const Slot& Find(const QString& text, std::size_t hash) const;
+  void Grow();
+
+  std::vector<QString> texts_;  // in index order
+  std::vector<Slot> slots_;     // open addressing, a power of two, at most half full
 };
 
 // The text as a cell holds it: at most 32,767 characters.

@@ -276,6 +276,64 @@ TEST(XlsWorkbookWriter, HundredThousandRowsContinueOnASecondSheet) {
   }
 }
 
+// Splits CSV lines into fields ("" quotes a quote).
+std::vector<std::vector<std::string>> ParseCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ',') {
+      rows.back().push_back(field);
+      field.clear();
+    } else if (c == '\n') {
+      rows.back().push_back(field);
+      field.clear();
+      rows.emplace_back();
+    } else if (c != '\r') {
+      field += c;
+    }
+  }
+  if (!field.empty() || !rows.back().empty()) rows.back().push_back(field);
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// LibreOffice opens the workbook and shows every cell as the window would: the numbers in
+// their display formats, the texts as they are.
+TEST(XlsWorkbookWriter, LibreOfficeShowsTheCellsInTheirFormats) {
+  TempDir dir;
+  const auto file = dir.path() / "liste.xls";
+  Write(TurkishSheet(), file);
+  // Its own profile, so that runs side by side do not meet.
+  const std::string command =
+      "soffice -env:UserInstallation=file://" + (dir.path() / "profil").string() +
+      " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,"
+      "true' --outdir '" + dir.path().string() + "' '" + file.string() + "' >'" +
+      (dir.path() / "soffice.log").string() + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << FileBytes(dir.path() / "soffice.log");
+  const auto rows = ParseCsv(FileBytes(dir.path() / "liste.csv"));
+  const std::vector<std::vector<std::string>> expected = {
+      {"Sıra No", "Firma Adı", "Barkod", "Fiyat"},
+      {"1", "Şifa İlaç Ğıda Çöüş", "08697929010313", "1,234.50"},
+      {"2", "Abdi İbrahim", "08690000000001", "-7.21"},
+      {"3", "Abdi İbrahim", "", "0.10"},
+      {"3", "", "", "1,227.39"},
+  };
+  EXPECT_EQ(rows, expected) << FileBytes(dir.path() / "liste.csv");
+}
+
 // A source that fails half way, as a model could.
 class FailingSheet : public CellBufferSheet {
  public:
