@@ -18,12 +18,16 @@ std::string PathText(const std::filesystem::path& path) {
 #endif
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) {
+std::FILE* OpenForReading(const std::filesystem::path& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
     throw Error("Cannot open file \"" + PathText(path) + "\". " + std::strerror(errno));
   }
+  return file;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(path), &std::fclose);
   std::string content;
   char buffer[1 << 16];
   std::size_t n;

@@ -1,0 +1,44 @@
+// PackCatalog: for every 13-digit code of a calculation's reference data, in one lookup, which
+// of the three reference lists hold it and what a pack of it costs.
+//
+// It answers exactly what IsInReferenceList() and LookUpPackPrice() answer for a barcode of 13
+// digits (the usual barcode), from one hash table keyed by the code's number, built once per
+// pass from the lists and the price table. Other barcodes are not codes: the pass asks the
+// lists and the price table themselves for those.
+#ifndef TOLVAR_CORE_PACK_CATALOG_H_
+#define TOLVAR_CORE_PACK_CATALOG_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "core/mem_table.h"
+#include "core/pack_price.h"
+#include "core/reference_list.h"
+
+namespace tolvar {
+
+class PackCatalog {
+ public:
+  enum ListBits : std::uint8_t { kInPriceCut = 1, kInKki = 2, kInBothCauses = 4 };
+  struct Entry {
+    std::uint64_t code = 0;
+    std::uint8_t lists = 0;  // ListBits
+    PackAmounts amounts;     // found is false when the code has no price row
+  };
+
+  // The price table's rows are read in table order, so that the first row of a code decides.
+  PackCatalog(const ReferenceLists& lists, const MemTable& priceTable);
+
+  // The code's entry, or nullptr when it is in no list and has no price row.
+  const Entry* Find(std::uint64_t code) const;
+
+ private:
+  Entry& Insert(std::uint64_t code);
+
+  std::vector<Entry> entries_;
+  std::vector<std::int32_t> slots_;  // entry + 1 by hash, 0 for a free slot
+};
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_CORE_PACK_CATALOG_H_
