@@ -5,14 +5,15 @@
 
 namespace tolvar {
 
+std::size_t PackCatalog::Slot(std::uint64_t code) { return static_cast<std::size_t>(MixHash(code)); }
+
 PackCatalog::PackCatalog(const ReferenceLists& lists, const MemTable& priceTable) {
   const std::size_t expected =
       lists.priceCut.Codes().size() + lists.kki.Codes().size() +
       static_cast<std::size_t>(priceTable.Active() ? priceTable.RecordCount() : 0);
   std::size_t size = 16;
   while (size < expected * 2) size *= 2;
-  slots_.assign(size, 0);
-  entries_.reserve(expected);
+  entries_.assign(size, Entry{kFree, 0, PackAmounts{}});
 
   const struct {
     const ReferenceList& list;
@@ -31,34 +32,25 @@ PackCatalog::PackCatalog(const ReferenceLists& lists, const MemTable& priceTable
 }
 
 PackCatalog::Entry& PackCatalog::Insert(std::uint64_t code) {
-  if ((entries_.size() + 1) * 2 > slots_.size()) {
-    std::vector<std::int32_t> old(slots_.size() * 2, 0);
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-      std::size_t i = MixHash(entries_[e].code) & mask;
-      while (slots_[i] != 0) i = (i + 1) & mask;
-      slots_[i] = static_cast<std::int32_t>(e + 1);
+  if ((used_ + 1) * 2 > entries_.size()) {
+    std::vector<Entry> old(entries_.size() * 2, Entry{kFree, 0, PackAmounts{}});
+    old.swap(entries_);
+    const std::size_t mask = entries_.size() - 1;
+    for (const Entry& entry : old) {
+      if (entry.code == kFree) continue;
+      std::size_t i = Slot(entry.code) & mask;
+      while (entries_[i].code != kFree) i = (i + 1) & mask;
+      entries_[i] = entry;
     }
   }
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t i = MixHash(code) & mask;
-  for (; slots_[i] != 0; i = (i + 1) & mask) {
-    Entry& entry = entries_[static_cast<std::size_t>(slots_[i] - 1)];
-    if (entry.code == code) return entry;
+  const std::size_t mask = entries_.size() - 1;
+  std::size_t i = Slot(code) & mask;
+  for (; entries_[i].code != kFree; i = (i + 1) & mask) {
+    if (entries_[i].code == code) return entries_[i];
   }
-  entries_.push_back(Entry{code, 0, PackAmounts{}});
-  slots_[i] = static_cast<std::int32_t>(entries_.size());
-  return entries_.back();
-}
-
-const PackCatalog::Entry* PackCatalog::Find(std::uint64_t code) const {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = MixHash(code) & mask; slots_[i] != 0; i = (i + 1) & mask) {
-    const Entry& entry = entries_[static_cast<std::size_t>(slots_[i] - 1)];
-    if (entry.code == code) return &entry;
-  }
-  return nullptr;
+  ++used_;
+  entries_[i].code = code;
+  return entries_[i];
 }
 
 }  // namespace tolvar

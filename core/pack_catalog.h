@@ -30,13 +30,24 @@ class PackCatalog {
   PackCatalog(const ReferenceLists& lists, const MemTable& priceTable);
 
   // The code's entry, or nullptr when it is in no list and has no price row.
-  const Entry* Find(std::uint64_t code) const;
+  const Entry* Find(std::uint64_t code) const {
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t i = Slot(code) & mask;; i = (i + 1) & mask) {
+      const Entry& entry = entries_[i];
+      if (entry.code == code) return &entry;
+      if (entry.code == kFree) return nullptr;
+    }
+  }
 
  private:
+  // No 13-digit code is this large.
+  static constexpr std::uint64_t kFree = ~std::uint64_t{0};
+  static std::size_t Slot(std::uint64_t code);
   Entry& Insert(std::uint64_t code);
 
+  // Open addressing over the entries themselves, at most half full: a lookup reads one place.
   std::vector<Entry> entries_;
-  std::vector<std::int32_t> slots_;  // entry + 1 by hash, 0 for a free slot
+  std::size_t used_ = 0;
 };
 
 }  // namespace tolvar
