@@ -157,7 +157,7 @@ void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassConte
         if (!context.tables.memStokZarar.Active()) {
           RecordLossPack(*category, ParseStockLossLine(rawLine), context);
         } else if (isCode) {
-          const PackAmounts amounts = entry != nullptr ? entry->amounts : PackAmounts{};
+          const PackAmounts amounts = entry != nullptr ? catalog.Amounts(*entry) : PackAmounts{};
           RecordPack(*category, line, &amounts, context, scratch);
         } else {
           RecordPack(*category, line, nullptr, context, scratch);

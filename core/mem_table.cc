@@ -13,7 +13,7 @@ namespace tolvar {
 double RoundCurrency(double value) {
   // The product is formed in extended precision so that the rounding decides on the exact
   // value of value × 10000 in (almost) every case, not on a product already rounded to double.
-  const long double scaled = std::nearbyint(static_cast<long double>(value) * 10000.0L);
+  const long double scaled = std::rint(static_cast<long double>(value) * 10000.0L);
   return static_cast<double>(scaled) / 10000.0;
 }
 

@@ -8,12 +8,7 @@ namespace tolvar {
 std::size_t PackCatalog::Slot(std::uint64_t code) { return static_cast<std::size_t>(MixHash(code)); }
 
 PackCatalog::PackCatalog(const ReferenceLists& lists, const MemTable& priceTable) {
-  const std::size_t expected =
-      lists.priceCut.Codes().size() + lists.kki.Codes().size() +
-      static_cast<std::size_t>(priceTable.Active() ? priceTable.RecordCount() : 0);
-  std::size_t size = 16;
-  while (size < expected * 2) size *= 2;
-  entries_.assign(size, Entry{kFree, 0, PackAmounts{}});
+  entries_.assign(1024, Entry{kFree, kNoPrice, 0});
 
   const struct {
     const ReferenceList& list;
@@ -27,13 +22,16 @@ PackCatalog::PackCatalog(const ReferenceLists& lists, const MemTable& priceTable
     std::uint64_t code = 0;
     if (!CodeNumber(priceTable.TextView(row, price_field::kBarkod), code)) continue;
     Entry& entry = Insert(code);
-    if (!entry.amounts.found) entry.amounts = AmountsForPrice(priceTable.Float(row, price_field::kFiyat));
+    if (entry.price == kNoPrice) {
+      entry.price = static_cast<std::uint32_t>(amounts_.size());
+      amounts_.push_back(AmountsForPrice(priceTable.Float(row, price_field::kFiyat)));
+    }
   }
 }
 
 PackCatalog::Entry& PackCatalog::Insert(std::uint64_t code) {
   if ((used_ + 1) * 2 > entries_.size()) {
-    std::vector<Entry> old(entries_.size() * 2, Entry{kFree, 0, PackAmounts{}});
+    std::vector<Entry> old(entries_.size() * 2, Entry{kFree, kNoPrice, 0});
     old.swap(entries_);
     const std::size_t mask = entries_.size() - 1;
     for (const Entry& entry : old) {

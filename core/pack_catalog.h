@@ -20,14 +20,21 @@ namespace tolvar {
 class PackCatalog {
  public:
   enum ListBits : std::uint8_t { kInPriceCut = 1, kInKki = 2, kInBothCauses = 4 };
+  // Sixteen bytes, so that the table of a calculation (some thousand codes) stays in the cache.
   struct Entry {
     std::uint64_t code = 0;
-    std::uint8_t lists = 0;  // ListBits
-    PackAmounts amounts;     // found is false when the code has no price row
+    std::uint32_t price = kNoPrice;  // the position of the code's amounts, or kNoPrice
+    std::uint8_t lists = 0;          // ListBits
   };
+  static constexpr std::uint32_t kNoPrice = ~std::uint32_t{0};
 
   // The price table's rows are read in table order, so that the first row of a code decides.
   PackCatalog(const ReferenceLists& lists, const MemTable& priceTable);
+
+  // The amounts of a pack of the entry's code; found is false when it has no price row.
+  PackAmounts Amounts(const Entry& entry) const {
+    return entry.price == kNoPrice ? PackAmounts{} : amounts_[entry.price];
+  }
 
   // The code's entry, or nullptr when it is in no list and has no price row.
   const Entry* Find(std::uint64_t code) const {
@@ -48,6 +55,7 @@ class PackCatalog {
   // Open addressing over the entries themselves, at most half full: a lookup reads one place.
   std::vector<Entry> entries_;
   std::size_t used_ = 0;
+  std::vector<PackAmounts> amounts_;
 };
 
 }  // namespace tolvar
