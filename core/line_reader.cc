@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "core/error.h"
+#include "core/file_error.h"
 #include "core/text_file.h"
 
 namespace tolvar {
@@ -50,17 +52,14 @@ LineReader::LineReader(const std::filesystem::path& path)
 LineReader::~LineReader() { std::fclose(file_); }
 
 std::size_t LineReader::Read(char* into, std::size_t size) {
+  errno = 0;
   const std::size_t n = std::fread(into, 1, size, file_);
-  if (n < size && std::ferror(file_)) {
-    throw Error("Read error in file \"" + PathText(path_) + "\". " + std::strerror(errno));
-  }
+  if (n < size && std::ferror(file_)) throw FileErrorFromErrno(FileAction::kRead, path_, errno);
   return n;
 }
 
 void LineReader::Rewind() {
-  if (std::fseek(file_, 0, SEEK_SET) != 0) {
-    throw Error("Read error in file \"" + PathText(path_) + "\". " + std::strerror(errno));
-  }
+  if (std::fseek(file_, 0, SEEK_SET) != 0) throw FileErrorFromErrno(FileAction::kRead, path_, errno);
   begin_ = end_ = 0;
   eof_ = false;
   scanned_ = false;
@@ -93,7 +92,13 @@ bool LineReader::Refill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);  // one very long line
+  if (end_ == buffer_.size()) {
+    try {
+      buffer_.resize(buffer_.size() * 2);  // one very long line
+    } catch (const std::bad_alloc&) {
+      throw FileError(FileAction::kRead, path_, ErrorKind::kOutOfMemory);
+    }
+  }
   const std::size_t n = Read(buffer_.data() + end_, buffer_.size() - end_);
   if (n == 0) eof_ = true;
   end_ += n;

@@ -16,7 +16,8 @@ namespace tolvar {
 
 class LineReader {
  public:
-  // Opens the file. Throws tolvar::Error `Cannot open file "<path>". <reason>` when it cannot.
+  // Opens the file. Throws tolvar::Error (core/file_error.h) naming the file and the reason
+  // when it cannot be opened.
   explicit LineReader(const std::filesystem::path& path);
   ~LineReader();
   LineReader(const LineReader&) = delete;

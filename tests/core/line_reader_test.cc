@@ -58,15 +58,16 @@ TEST(LineReader, LinesAcrossChunksAndLongerThanAChunk) {
   ExpectSameAsSplitting(dir, mixed);
 }
 
-TEST(LineReader, AMissingFileIsAnErrorNamingIt) {
+TEST(LineReader, AMissingFileOrAFolderIsAnErrorOfItsKind) {
   testing::TempDir dir;
   try {
     LineReader reader(dir.path() / "yok.csv");
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("Cannot open file \""), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("yok.csv"), std::string::npos);
+    EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
+    EXPECT_NE(e.message().find("yok.csv"), std::string::npos);
   }
+  EXPECT_THROW(LineReader reader(dir.path()), Error);
 }
 
 }  // namespace
