@@ -1,12 +1,11 @@
-// main() of the widget tests: a QApplication on the offscreen platform, then every GoogleTest
-// case.
+// The window's tests run on the offscreen platform.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  QApplication application(argc, argv);
   return RUN_ALL_TESTS();
 }
