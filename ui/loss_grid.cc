@@ -89,8 +89,7 @@ LossGrid::LossGrid(QWidget* parent) : QWidget(parent) {
   view_->verticalHeader()->hide();
   view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
   view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  view_->horizontalHeader()->setHighlightSections(false);
+  setHorizontalHeader(view_->horizontalHeader());
   view_->viewport()->installEventFilter(this);
   footer_ = new GridFooter(view_, this);
 
@@ -100,10 +99,15 @@ LossGrid::LossGrid(QWidget* parent) : QWidget(parent) {
   layout->addWidget(view_, 1);
   layout->addWidget(footer_);
 
-  connect(view_->horizontalHeader(), &QHeaderView::sectionResized, footer_,
-          [this] { footer_->update(); });
   connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footer_,
           [this] { footer_->update(); });
+}
+
+void LossGrid::setHorizontalHeader(QHeaderView* header) {
+  if (header != view_->horizontalHeader()) view_->setHorizontalHeader(header);
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->setHighlightSections(false);
+  connect(header, &QHeaderView::sectionResized, this, [this] { footer_->update(); });
 }
 
 void LossGrid::setModel(QAbstractItemModel* model) {

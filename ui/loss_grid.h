@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QAbstractItemModel;
+class QHeaderView;
 
 namespace tolvar {
 
@@ -22,6 +23,8 @@ class LossGrid : public QWidget {
   // The model is not owned.
   void setModel(QAbstractItemModel* model);
   QAbstractItemModel* model() const;
+  // Puts a header of the caller's in place of the standard one (before setModel).
+  void setHorizontalHeader(QHeaderView* header);
   QTableView* view() const { return view_; }
   // The footer text under a column, as shown.
   QString footerText(int column) const;

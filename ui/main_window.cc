@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -29,6 +30,7 @@
 #include "ui/detail_filter_model.h"
 #include "ui/error_report.h"
 #include "ui/file_box.h"
+#include "ui/filter_header_view.h"
 #include "ui/loss_grid.h"
 #include "ui/loss_table_model.h"
 #include "ui/number_formats.h"
@@ -58,6 +60,13 @@ void SetColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);
   widget->setPalette(palette);
+}
+
+// A label of fixed size grows to its text where the font at hand is wider than the one the
+// size was made for, so that no explanation loses its end.
+void KeepTextWhole(QLabel* label) {
+  const QSize hint = label->sizeHint();
+  label->resize(std::max(label->width(), hint.width()), std::max(label->height(), hint.height()));
 }
 
 QFrame* MakePanel(QWidget* parent) {
@@ -147,6 +156,7 @@ void MainWindow::BuildInputPanel() {
   Label1->setFont(explanation);
   SetColour(Label1, kDarkRed);
   Label1->setGeometry(S(16, 58, 496, 13));
+  KeepTextWhole(Label1);
 
   lbl_KKIArtan =
       MakeLabel(QStringLiteral("ITS' den İndirdiğiniz KKI Kaynaklı Listeyi Seçiniz"), bold, pnl_Top);
@@ -163,6 +173,7 @@ void MainWindow::BuildInputPanel() {
   Label2->setFont(explanation);
   SetColour(Label2, kDarkRed);
   Label2->setGeometry(S(16, 102, 451, 13));
+  KeepTextWhole(Label2);
 
   btnHesapla = MakeButton(QStringLiteral("Zarar Listesini Hesapla"), pnl_Top);
   btnHesapla->setGeometry(S(878, 107, 147, 26));
@@ -234,10 +245,12 @@ void MainWindow::BuildPages() {
   detailProxy_ = new DetailFilterModel(UserLocale(), this);
   detailProxy_->setSourceModel(detailModel_);
   grdStokZarar = new LossGrid(TabSheet2);
+  grdStokZarar->setHorizontalHeader(new FilterHeaderView(*detailProxy_, grdStokZarar->view()));
   grdStokZarar->setModel(detailProxy_);
+  // Unsorted (table order) until a header is clicked.
+  grdStokZarar->view()->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
   grdStokZarar->view()->setSortingEnabled(true);
-  grdStokZarar->view()->horizontalHeader()->setSortIndicatorShown(false);
-  grdStokZarar->view()->sortByColumn(-1, Qt::AscendingOrder);
+  grdStokZarar->view()->horizontalHeader()->setSortIndicatorShown(true);
   sheet2Layout->addWidget(grdStokZarar);
 
   PageControl1->addTab(TabSheet1, QStringLiteral("Tolvar"));

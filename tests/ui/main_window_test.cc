@@ -1,7 +1,11 @@
 // The window without a calculation: its start state, layout, legends, file boxes and grids.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QListView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +18,9 @@
 #include "tests/core/temp_dir.h"
 #include "tests/ui/modal_answerer.h"
 #include "ui/file_box.h"
+#include "ui/detail_filter_model.h"
+#include "ui/filter_header_view.h"
+#include "core/loss_tables.h"
 #include "ui/loss_grid.h"
 #include "ui/main_window.h"
 
@@ -166,6 +173,69 @@ TEST(MainWindow, DetailGridOffersTheExportMenu) {
   EXPECT_EQ(actions[0]->text(), QStringLiteral("Excel Dosyası"));
   EXPECT_EQ(actions[1]->text(), QStringLiteral("XLS Dosyası"));
   EXPECT_EQ(w.grdStokZarar->view()->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+}  // namespace
+}  // namespace tolvar::testing
+
+namespace tolvar::testing {
+namespace {
+
+void AddDetail(MemTable& table, int number, const char* firm, double price) {
+  table.Append();
+  table.SetInteger(detail_field::kSiraNo, number);
+  table.SetText(detail_field::kFirmaAdi, firm);
+  table.SetCurrency(detail_field::kFiyat, price);
+  table.Post();
+}
+
+QStringList Column(QAbstractItemModel* model, int column) {
+  QStringList texts;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    texts << model->index(row, column).data().toString();
+  }
+  return texts;
+}
+
+TEST(MainWindow, DetailGridSortsByAHeaderClickAndFiltersThroughItsArrow) {
+  MainWindow w(Unused());
+  w.show();
+  MemTable& detail = w.tables().memStokZarar;
+  detail.Open();
+  AddDetail(detail, 1, "Zeta", 1);
+  AddDetail(detail, 2, "Abdi", 2);
+  AddDetail(detail, 3, "Zeta", 3);
+  QTableView* view = w.grdStokZarar->view();
+  QHeaderView* header = view->horizontalHeader();
+  QAbstractItemModel* shown = view->model();
+  EXPECT_EQ(Column(shown, 0), (QStringList{"1", "2", "3"}));  // table order at first
+
+  const int firm = 2;
+  const QRect caption(header->sectionViewportPosition(firm), 0, header->sectionSize(firm) / 2,
+                      header->height());
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption.center());
+  EXPECT_EQ(Column(shown, firm), (QStringList{"Abdi", "Zeta", "Zeta"}));
+
+  auto* filterHeader = qobject_cast<FilterHeaderView*>(header);
+  ASSERT_NE(filterHeader, nullptr);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, filterHeader->ArrowRect(firm).center());
+  auto* popup = qobject_cast<ColumnFilterPopup*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr);
+  QAbstractItemModel* values = popup->list()->model();
+  EXPECT_EQ(Column(values, 0), (QStringList{"(Tümü)", "Abdi", "Zeta"}));
+  QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {},
+                    popup->list()->visualRect(values->index(2, 0)).center());
+  EXPECT_EQ(Column(shown, 0), (QStringList{"1", "3"}));
+  EXPECT_EQ(w.grdStokZarar->footerText(0), QStringLiteral("2"));
+  EXPECT_EQ(w.grdStokZarar->footerText(7), QStringLiteral("4.00"));
+  EXPECT_TRUE(w.detailView()->hasColumnFilter(firm));
+
+  // "(Tümü)" shows every row again.
+  ColumnFilterPopup* again = filterHeader->OpenFilter(firm);
+  QTest::mouseClick(again->list()->viewport(), Qt::LeftButton, {},
+                    again->list()->visualRect(again->list()->model()->index(0, 0)).center());
+  EXPECT_EQ(shown->rowCount(), 3);
+  EXPECT_EQ(w.grdStokZarar->footerText(0), QStringLiteral("3"));
 }
 
 }  // namespace
