@@ -27,14 +27,18 @@
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
 #include "store/embedded_store.h"
+#include "ui/detail_export_command.h"
 #include "ui/detail_filter_model.h"
 #include "ui/error_report.h"
 #include "ui/file_box.h"
 #include "ui/filter_header_view.h"
 #include "ui/loss_grid.h"
 #include "ui/loss_table_model.h"
+#include "ui/msg_dlg.h"
 #include "ui/number_formats.h"
 #include "ui/program_fonts.h"
+#include "ui/qt_detail_export_dialogs.h"
+#include "ui/view_sheet.h"
 #include "ui/window_calculation.h"
 
 namespace tolvar {
@@ -115,6 +119,15 @@ MainWindow::MainWindow(Settings settings, QWidget* parent)
   BuildPages();
   BuildCommandPanel();
   SetTabOrder();
+
+  exportDialogs_ = std::make_unique<QtDetailExportDialogs>(
+      this,
+      [this](const QString& text) {
+        ShowMsgDlg(text, {ActiveButton::abOK}, MsgDlgType::dtConfirmation, ActiveButton::abOK,
+                   nullptr, this);
+      },
+      [this](const QString& text) { ShowPlainMessage(this, text); });
+  exportCommand_ = std::make_unique<DetailExportCommand>(*exportDialogs_);
 
   PageControl1->setCurrentIndex(1);
   PageControl1Change();
@@ -368,7 +381,14 @@ void MainWindow::btnRaporClick() {
 
 void MainWindow::empExceleAtClick() {
   if (running_) return;
-  // The export command is wired here when the export arrives.
+  // Both menu entries run the export; they differ in what the save dialog offers.
+  const DetailExportEntry entry =
+      sender() == empXLSAt ? DetailExportEntry::kXlsFile : DetailExportEntry::kExcelFile;
+  RunCommand([this, entry] {
+    exportCommand_->Run(entry, ViewSheet(*grdStokZarar->view()->model(),
+                                         grdStokZarar->view()->horizontalHeader(),
+                                         QStringLiteral("Stok Zarar Listesi")));
+  });
 }
 
 void MainWindow::btnTemizleClick() {

@@ -35,7 +35,9 @@ class QTabWidget;
 
 namespace tolvar {
 
+class DetailExportCommand;
 class DetailFilterModel;
+class QtDetailExportDialogs;
 class FileBox;
 class LossGrid;
 class LossTableModel;
@@ -129,6 +131,8 @@ class MainWindow : public QWidget {
   LossTables tables_;
   PharmacyInfo pharmacy_;
   std::unique_ptr<PharmacyDatabase> pharmacySource_;
+  std::unique_ptr<QtDetailExportDialogs> exportDialogs_;
+  std::unique_ptr<DetailExportCommand> exportCommand_;
   LossTableModel* firmPriceCutModel_ = nullptr;
   LossTableModel* firmKkiModel_ = nullptr;
   LossTableModel* firmBothModel_ = nullptr;

@@ -240,3 +240,34 @@ TEST(MainWindow, DetailGridSortsByAHeaderClickAndFiltersThroughItsArrow) {
 
 }  // namespace
 }  // namespace tolvar::testing
+
+namespace tolvar::testing {
+namespace {
+
+TEST(MainWindow, BothMenuEntriesExportTheDetailGridAsItStands) {
+  TempDir folder;
+  MainWindow w(Unused());
+  w.show();
+  MemTable& detail = w.tables().memStokZarar;
+  detail.Open();
+  AddDetail(detail, 1, "Zeta", 1);
+  AddDetail(detail, 2, "Abdi", 2);
+  const QString target = QString::fromStdString((folder.path() / "liste.xlsx").string());
+  ModalAnswerer answerer;
+  answerer.ThenChooseFile(target);
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+  w.empXLSAt->trigger();
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "liste.xls"));
+  ASSERT_EQ(answerer.seen().size(), 2u);
+  EXPECT_TRUE(answerer.seen()[1].text.endsWith(QStringLiteral(" dosyaya kaydedildi")));
+  EXPECT_EQ(answerer.seen()[1].title, QStringLiteral("Onay"));
+
+  // Cancelled: nothing more is shown.
+  answerer.ThenChooseFile(QString());
+  w.empExceleAt->trigger();
+  EXPECT_EQ(answerer.seen().size(), 3u);
+  EXPECT_TRUE(answerer.done());
+}
+
+}  // namespace
+}  // namespace tolvar::testing
