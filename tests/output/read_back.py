@@ -4,7 +4,11 @@
   read_back.py csv FILE    the rows as the csv module reads them (after the byte order mark)
   read_back.py html FILE   the declared charset and the texts of the positioned boxes
   read_back.py xlsx FILE   every cell with its type and number format, and the page breaks
+  read_back.py eml FILE    the headers (decoded), the text body and the attachments (base64)
 """
+import base64
+import email
+import email.policy
 import csv
 import json
 import sys
@@ -74,9 +78,25 @@ def read_xlsx(path):
     return {"sheets": book.sheetnames, "cells": cells, "breaks": breaks}
 
 
+def read_eml(path):
+    with open(path, "rb") as f:
+        message = email.message_from_binary_file(f, policy=email.policy.default)
+    body = message.get_body(preferencelist=("plain",))
+    attachments = []
+    for part in message.iter_attachments():
+        attachments.append({"filename": part.get_filename(),
+                            "type": part.get_content_type(),
+                            "content": base64.b64encode(part.get_payload(decode=True)).decode()})
+    return {"from": str(message["From"]), "to": str(message["To"]),
+            "subject": str(message["Subject"]),
+            "headers": [k for k in message.keys()],
+            "body": body.get_content() if body is not None else None,
+            "attachments": attachments}
+
+
 def main():
     kind, path = sys.argv[1], sys.argv[2]
-    result = {"csv": read_csv, "html": read_html, "xlsx": read_xlsx}[kind](path)
+    result = {"csv": read_csv, "html": read_html, "xlsx": read_xlsx, "eml": read_eml}[kind](path)
     json.dump(result, sys.stdout, ensure_ascii=False)
 
 
