@@ -17,6 +17,28 @@ QString AttachmentType(const QString& suffix) {
   return QStringLiteral("application/octet-stream");
 }
 
+bool AttachReport(const PreparedReport& report, ReportExporter& exporter, MailMessage& message,
+                  QString* error) {
+  QTemporaryDir folder;
+  if (!folder.isValid()) {
+    if (error) *error = QStringLiteral("Ek dosya için geçici klasör oluşturulamadı.");
+    return false;
+  }
+  const QString name = QStringLiteral("Stok Zararı Faturası.") + exporter.fileSuffix();
+  const QString path = folder.filePath(name);
+  if (!exporter.write(report, std::filesystem::path(path.toStdU16String()))) {
+    if (error) *error = exporter.errorString();
+    return false;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("Ek dosya okunamadı: %1").arg(file.errorString());
+    return false;
+  }
+  message.attachments.push_back({name, AttachmentType(exporter.fileSuffix()), file.readAll()});
+  return true;
+}
+
 MailError SendReport(const PreparedReport& report, ReportExporter& exporter,
                      const SmtpAccount& account, MailMessage message, QString* error) {
   const QString invalid = CheckMailMessage(message);
@@ -24,24 +46,7 @@ MailError SendReport(const PreparedReport& report, ReportExporter& exporter,
     if (error) *error = invalid;
     return MailError::kInvalidMessage;
   }
-  QTemporaryDir folder;
-  if (!folder.isValid()) {
-    if (error) *error = QStringLiteral("Ek dosya için geçici klasör oluşturulamadı.");
-    return MailError::kAttachment;
-  }
-  const QString name = QStringLiteral("Stok Zararı Faturası.") + exporter.fileSuffix();
-  const QString path = folder.filePath(name);
-  if (!exporter.write(report, std::filesystem::path(path.toStdU16String()))) {
-    if (error) *error = exporter.errorString();
-    return MailError::kAttachment;
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("Ek dosya okunamadı: %1").arg(file.errorString());
-    return MailError::kAttachment;
-  }
-  message.attachments.push_back({name, AttachmentType(exporter.fileSuffix()), file.readAll()});
-
+  if (!AttachReport(report, exporter, message, error)) return MailError::kAttachment;
   SmtpMailSender sender;
   if (sender.send(account, message)) return MailError::kNone;
   if (error) *error = sender.errorString();

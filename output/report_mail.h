@@ -15,6 +15,11 @@ namespace tolvar {
 // The MIME type of an attachment with this file suffix.
 QString AttachmentType(const QString& suffix);
 
+// Writes `report` with `exporter` into a temporary folder and adds it to `message`'s
+// attachments. On failure returns false and sets `error` (the exporter's message).
+bool AttachReport(const PreparedReport& report, ReportExporter& exporter, MailMessage& message,
+                  QString* error);
+
 // Exports `report` with `exporter`, attaches it to `message` and sends it. On failure returns
 // the kind of error and sets `error` (Turkish; the export's or the server's message).
 MailError SendReport(const PreparedReport& report, ReportExporter& exporter,
