@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -62,6 +63,27 @@ TEST_F(ExportSettingsDialogTest, TextDefaultsAreAppliedChangedAndRemembered) {
   EXPECT_EQ(again.scaleXEdit()->value(), 1.5);
   EXPECT_TRUE(again.emptyLinesBox()->isChecked());
   EXPECT_TRUE(again.fileEdit()->text().startsWith(folder_.path()));
+}
+
+// With TOLVAR_SCREENSHOT_DIR set, saves each dialog as a picture to look at.
+void Screenshot(QWidget& widget, const QString& name) {
+  const QString folder = qEnvironmentVariable("TOLVAR_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  widget.adjustSize();
+  widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+TEST_F(ExportSettingsDialogTest, Screenshots) {
+  TextReportExporter text;
+  CsvReportExporter csv;
+  HtmlReportExporter html;
+  QSettings s = settings();
+  ExportSettingsDialog textDialog(text, s);
+  Screenshot(textDialog, QStringLiteral("export-text"));
+  ExportSettingsDialog csvDialog(csv, s);
+  Screenshot(csvDialog, QStringLiteral("export-csv"));
+  ExportSettingsDialog htmlDialog(html, s);
+  Screenshot(htmlDialog, QStringLiteral("export-html"));
 }
 
 TEST_F(ExportSettingsDialogTest, CsvSeparatorDefaultsToSemicolon) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -137,6 +138,9 @@ TEST_F(MailDialogTest, WithoutAKeyStoreThePasswordIsAskedAgain) {
   }
   QSettings s = settings();
   MailDialog again(s, missing, kFormats);
+  if (const QString folder = qEnvironmentVariable("TOLVAR_SCREENSHOT_DIR"); !folder.isEmpty()) {
+    again.grab().save(QDir(folder).filePath(QStringLiteral("mail-dialog.png")));
+  }
   EXPECT_GT(missing.reads, 0);
   EXPECT_TRUE(again.passwordEdit()->text().isEmpty());
   EXPECT_FALSE(again.passwordNote()->isHidden());
