@@ -7,25 +7,32 @@
 namespace tolvar {
 namespace {
 
-// A page's texts by content, with the heights they stand at.
+// A page's texts by their trimmed content and by the height they stand at. Heights are keyed
+// in hundredths of a millimetre.
 struct PageIndex {
-  QHash<QString, std::vector<double>> exact;
-  QHash<QString, std::vector<double>> trimmed;
+  QHash<QString, std::vector<qint64>> tops;
+  QMultiHash<qint64, const PageText*> atTop;
+
+  static qint64 Key(double top) { return std::llround(top * 100.0); }
 
   explicit PageIndex(const ReportPage& page) {
     for (const PageText& text : page.texts) {
-      exact[text.text].push_back(text.box.top());
-      trimmed[text.text.trimmed()].push_back(text.box.top());
+      tops[text.text.trimmed()].push_back(Key(text.box.top()));
+      atTop.insert(Key(text.box.top()), &text);
     }
   }
 
+  // The row's number, and beside it its firm name: whole, or the part of it that the page shows
+  // (the first line of a name that was wrapped and cut off at its box).
   bool showsRow(const InvoiceReportRow& row) const {
-    const auto numbers = trimmed.constFind(QString::number(row.number));
-    const auto names = exact.constFind(row.firmName);
-    if (numbers == trimmed.cend() || names == exact.cend()) return false;
-    for (double numberTop : *numbers) {
-      for (double nameTop : *names) {
-        if (std::abs(numberTop - nameTop) < 0.01) return true;
+    const auto numbers = tops.constFind(QString::number(row.number));
+    if (numbers == tops.cend()) return false;
+    for (qint64 top : *numbers) {
+      for (auto it = atTop.constFind(top); it != atTop.cend() && it.key() == top; ++it) {
+        const QString shown = (*it)->text.section(QLatin1Char('\n'), 0, 0);
+        if (shown == row.firmName || (!shown.isEmpty() && row.firmName.startsWith(shown))) {
+          return true;
+        }
       }
     }
     return false;

@@ -93,7 +93,9 @@ std::vector<QString> PageLines(const ReportPage& page, double columnMm, double l
     const int width = std::max(1, ToCell(text.box.right(), columnMm) - left);
     const int top = ToCell(text.box.top(), lineMm);
     const int boxLines = std::max(1, ToCell(text.box.bottom(), lineMm) - top);
-    const QStringList lines = WrapText(text.text, width, text.wordWrap);
+    // A taller box keeps all of its text, so its lines are wrapped to the grid's width even
+    // when the layout broke them already (for its proportional font).
+    const QStringList lines = WrapText(text.text, width, text.wordWrap || boxLines > 1);
     for (int i = 0; i < lines.size(); ++i) {
       if (boxLines == 1 && i > 0) break;
       const bool below = i >= boxLines;

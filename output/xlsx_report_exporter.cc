@@ -28,11 +28,19 @@ struct WorkbookCloser {
   }
 };
 
-// The legal note: the text of the last page that begins with "Not:".
+// The legal note: the text of the last page that begins with "Not:", its heading on a line of
+// its own and the rest as one paragraph (the sheet wraps it to the merged cells' width).
 QString LegalNote(const PreparedReport& report) {
   if (report.pages.empty()) return {};
   for (const PageText& text : report.pages.back().texts) {
-    if (text.text.startsWith(QStringLiteral("Not:"))) return text.text;
+    if (!text.text.startsWith(QStringLiteral("Not:"))) continue;
+    QString note = text.text;
+    note.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const qsizetype heading = note.indexOf(QLatin1Char('\n'));
+    if (heading < 0) return note;
+    QString paragraph = note.mid(heading + 1);
+    paragraph.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return note.left(heading) + QLatin1Char('\n') + paragraph;
   }
   return {};
 }

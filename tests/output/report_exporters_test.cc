@@ -186,6 +186,29 @@ TEST(TextReportExporter, SixtyFirmsGiveTwoPagesWithoutEmptyLinesOrMargin) {
   for (qsizetype i = 17; i < second.size(); ++i) EXPECT_LE(second[i].size(), 134);
 }
 
+TEST(TextReportExporter, NoteBrokenByTheLayoutIsStillShownWhole) {
+  PreparedReport report = BuildReport(NumberedFirms(3));
+  // The layout engine breaks lines for its proportional font and hands them over unwrapped.
+  for (PageText& text : report.pages[0].texts) {
+    if (!text.text.startsWith(QStringLiteral("Not:"))) continue;
+    QString note = text.text;
+    note[note.lastIndexOf(QLatin1Char(' '), 180)] = QLatin1Char('\n');
+    note[note.lastIndexOf(QLatin1Char(' '), 480)] = QLatin1Char('\n');
+    text.text = note;
+    text.wordWrap = false;
+  }
+  const QString rendered = TextReportExporter::Render(report, TextReportOptions{});
+  QStringList words;
+  bool inNote = false;
+  for (const QString& line : rendered.split(QStringLiteral("\r\n"))) {
+    if (line.startsWith(QStringLiteral("Not:"))) inNote = true;
+    if (inNote && !line.isEmpty()) words << line.trimmed();
+    EXPECT_LE(line.size(), 134);
+  }
+  EXPECT_EQ(words.join(QLatin1Char(' ')).simplified(),
+            testing::LegalNoteText().replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified());
+}
+
 TEST(TextReportExporter, OptionsKeepEmptyLinesMarginAndPagesTogether) {
   const PreparedReport report = BuildReport(NumberedFirms(60));
   TextReportOptions options;
@@ -282,6 +305,23 @@ TEST(XlsxReportExporter, NumbersStayNumbersAndPagesBreakWhereTheReportDoes) {
               sum, 1e-9);
   EXPECT_NEAR(sheet.at(72, 4)[QStringLiteral("value")].toDouble(), sum, 1e-9);
   EXPECT_TRUE(sheet.at(74, 1)[QStringLiteral("value")].toString().startsWith(QStringLiteral("Not:")));
+}
+
+TEST(XlsxReportExporter, BreaksBeforeARowWhoseLongNameThePageCutShort) {
+  TempDir dir;
+  const auto file = dir.path() / "fatura.xlsx";
+  std::vector<TestFirm> firms = NumberedFirms(60);
+  firms[49].name = QStringLiteral("Firma 050 İlaç Sanayi ve Ticaret Anonim Şirketi Uzun Adı");
+  PreparedReport report = BuildReport(firms);
+  // The page shows only the first line of the name, as the layout cuts it to its row.
+  for (PageText& text : report.pages[1].texts) {
+    if (text.text == firms[49].name) text.text = QStringLiteral("Firma 050 İlaç Sanayi\nve");
+  }
+  XlsxReportExporter exporter;
+  ASSERT_TRUE(exporter.write(report, file)) << exporter.errorString().toStdString();
+  const Sheet sheet{ReadBack(QStringLiteral("xlsx"), file)};
+  EXPECT_EQ(sheet.json[QStringLiteral("breaks")].toArray(), QJsonArray({55}));
+  EXPECT_EQ(sheet.at(57, 2)[QStringLiteral("value")].toString(), firms[49].name);
 }
 
 TEST(XlsxReportExporter, SummaryOnAPageOfItsOwnGetsItsOwnBreak) {
