@@ -20,7 +20,8 @@ std::vector<std::string> ParseFormats(const std::string& list) {
     }
     const auto& known = BatchFormats();
     if (std::find(known.begin(), known.end(), name) == known.end()) {
-      throw Error(Utf8ToCp1254("Bilinmeyen biçim: \"" + name + "\" (--formats " + list +
+      throw Error(ErrorKind::kInvalidArgument,
+                  Utf8ToCp1254("Bilinmeyen biçim: \"" + name + "\" (--formats " + list +
                                "); biçimler: pdf, html, csv, txt, xlsx"));
     }
     if (std::find(formats.begin(), formats.end(), name) == formats.end()) {
