@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/batch_invoice_pdf.h"
+#include "app/batch_invoice_reports.h"
 #include "app/batch_options.h"
 #include "app/tables_json.h"
 #include "app/totals_text.h"
@@ -188,8 +188,8 @@ int Main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     try {
-      WriteInvoicePdf(tables.memRapor, EmbeddedStore(),
-                      std::filesystem::path(options.outDir) / kInvoicePdfName);
+      WriteInvoiceReports(tables.memRapor, EmbeddedStore(), std::filesystem::path(options.outDir),
+                          options.formats);
     } catch (const std::exception& e) {
       std::cerr << "Hata: " << Cp1254ToUtf8(e.what()) << '\n';
       status = kFailed;

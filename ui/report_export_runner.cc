@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressDialog>
 
 #include "ui/export_settings_dialog.h"
+#include "ui/report_exports.h"
 
 namespace tolvar {
 namespace {
@@ -53,34 +53,11 @@ void PrintText(QWidget* parent, const QString& text) {
 
 }  // namespace
 
-bool ExportWithProgress(QWidget* parent, ReportExporter& exporter, const PreparedReport& report,
-                        const std::filesystem::path& target, QString* error) {
-  QProgressDialog progress(QStringLiteral("%1 yazılıyor…").arg(exporter.formatName()), QString(),
-                           0, 0, parent);
-  progress.setWindowTitle(QStringLiteral("Dışa aktar"));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(0);
-  progress.setValue(0);
-  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  const bool written = exporter.write(report, target, [&progress](int done, int total) {
-    if (progress.maximum() != total) progress.setMaximum(total);
-    progress.setValue(done);
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  });
-  progress.close();
-  if (!written && error) *error = exporter.errorString();
-  return written;
-}
-
 bool RunReportExport(QWidget* parent, ReportExporter& exporter, const PreparedReport& report,
                      QSettings& settings) {
   ExportSettingsDialog dialog(exporter, settings, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
-  QString error;
-  if (!ExportWithProgress(parent, exporter, report, dialog.target(), &error)) {
-    QMessageBox::critical(parent, QStringLiteral("Dışa aktar"), error);
-    return false;
-  }
+  if (!RunFileExport(parent, exporter, report, dialog.target())) return false;
   if (dialog.printAfterExport()) {
     QFile file(QString::fromStdU16String(dialog.target().u16string()));
     if (file.open(QIODevice::ReadOnly)) PrintText(parent, QString::fromUtf8(file.readAll()));

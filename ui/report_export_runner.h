@@ -7,8 +7,6 @@
 #include <QSettings>
 #include <QString>
 
-#include <filesystem>
-
 #include "output/prepared_report.h"
 #include "output/report_exporter.h"
 
@@ -16,14 +14,10 @@ class QWidget;
 
 namespace tolvar {
 
-// Shows the settings dialog and exports. True when the file was written.
+// Shows the settings dialog and exports (through RunFileExport of ui/report_exports.h). True
+// when the file was written.
 bool RunReportExport(QWidget* parent, ReportExporter& exporter, const PreparedReport& report,
                      QSettings& settings);
-
-// The export itself under a progress dialog. On failure returns false with the exporter's
-// message in `error` (nothing shown).
-bool ExportWithProgress(QWidget* parent, ReportExporter& exporter, const PreparedReport& report,
-                        const std::filesystem::path& target, QString* error);
 
 }  // namespace tolvar
 

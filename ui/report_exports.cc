@@ -4,9 +4,14 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QSettings>
 
 #include "output/qt_path.h"
+#include "output/report_exporter_factory.h"
+#include "ui/keychain_password_store.h"
 #include "ui/pdf_export_dialog.h"
+#include "ui/report_export_runner.h"
+#include "ui/report_mailer.h"
 
 namespace tolvar {
 
@@ -58,6 +63,41 @@ std::vector<ReportExportEntry> ReportExports() {
         if (dialog.exec() != QDialog::Accepted) return nullptr;
         return std::make_unique<PdfReportExporter>(dialog.options());
       }));
+  // The writers of this program's own formats: their settings dialog holds the file name too.
+  const struct {
+    const char* suffix;
+    QString menuText;
+  } files[] = {{"html", QStringLiteral("HTML dosyası...")},
+               {"csv", QStringLiteral("CSV dosyası...")},
+               {"txt", QStringLiteral("Metin dosyası (nokta vuruşlu yazıcılar için)...")},
+               {"xlsx", QStringLiteral("Excel tablosu (xlsx)...")}};
+  for (const auto& file : files) {
+    const QString suffix = QString::fromLatin1(file.suffix);
+    ReportExportEntry entry;
+    entry.menuText = file.menuText;
+    entry.run = [suffix](QWidget* parent, const PreparedReport& report) {
+      const std::unique_ptr<ReportExporter> exporter = MakeReportExporter(suffix);
+      QSettings settings;
+      RunReportExport(parent, *exporter, report, settings);
+    };
+    entries.push_back(std::move(entry));
+  }
+
+  ReportExportEntry mail;
+  mail.menuText = QStringLiteral("E-posta ile gönder...");
+  mail.quickButton = true;
+  mail.run = [](QWidget* parent, const PreparedReport& report) {
+    std::vector<std::unique_ptr<ReportExporter>> owned;
+    std::vector<ReportExporter*> formats;
+    for (const QString& suffix : ReportFormatSuffixes()) {
+      owned.push_back(MakeReportExporter(suffix));
+      formats.push_back(owned.back().get());
+    }
+    QSettings settings;
+    KeychainPasswordStore passwords;
+    MailReport(parent, report, formats, settings, passwords);
+  };
+  entries.push_back(std::move(mail));
   return entries;
 }
 

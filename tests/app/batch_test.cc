@@ -153,6 +153,29 @@ TEST_F(Batch, OutWritesTheInvoicePdf) {
   EXPECT_NE(report.find("Genel Toplam"), std::string::npos);
 }
 
+TEST_F(Batch, FormatsWriteTheInvoiceInEachListedFormat) {
+  const auto out = lists_.path() / "cikti";
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "34-ÇĞ", "--depo",
+                             "Şehir Deposu", "--out", out.string(), "--formats",
+                             "html,csv,txt,xlsx"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(out / "stok_zarari_faturasi.pdf"));
+  for (const char* name : {"stok_zarari_faturasi.html", "stok_zarari_faturasi.csv",
+                           "stok_zarari_faturasi.txt"}) {
+    const std::string text = FileBytes(out / name);
+    EXPECT_NE(text.find("Abdi İlaç"), std::string::npos) << name;
+    EXPECT_NE(text.find("34-ÇĞ"), std::string::npos) << name;
+  }
+  EXPECT_EQ(FileBytes(out / "stok_zarari_faturasi.csv").rfind("\xEF\xBB\xBF", 0), 0u);
+  EXPECT_EQ(FileBytes(out / "stok_zarari_faturasi.xlsx").rfind("PK", 0), 0u);
+  EXPECT_TRUE(std::filesystem::exists(out / "stok_zarar_listesi.xls"));
+
+  const Result unknown = RunBatch({"--out", out.string(), "--formats", "pdf,docx"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("Bilinmeyen biçim: \"docx\""), std::string::npos) << unknown.err;
+  EXPECT_NE(unknown.err.find("Kullanım:"), std::string::npos);
+}
+
 TEST_F(Batch, OutWritesTheDetailWorkbookInTableOrder) {
   const auto out = lists_.path() / "cikti";
   const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--depo", "Şehir Deposu",

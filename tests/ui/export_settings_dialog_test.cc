@@ -14,7 +14,6 @@
 #include "output/html_report_exporter.h"
 #include "output/text_report_exporter.h"
 #include "ui/export_settings_dialog.h"
-#include "ui/report_export_runner.h"
 
 namespace tolvar {
 namespace {
@@ -94,16 +93,6 @@ TEST_F(ExportSettingsDialogTest, CsvSeparatorDefaultsToSemicolon) {
   dialog.separatorBox()->setCurrentIndex(2);
   dialog.accept();
   EXPECT_EQ(exporter.options().separator, QLatin1Char('\t'));
-}
-
-TEST_F(ExportSettingsDialogTest, FailedExportReturnsTheMessageNamingTheFile) {
-  HtmlReportExporter exporter;
-  QString error;
-  const auto target = std::filesystem::path(folder_.path().toStdString()) / "yok" / "f.html";
-  EXPECT_FALSE(ExportWithProgress(nullptr, exporter, PreparedReport{}, target, &error));
-  EXPECT_TRUE(error.contains(QString::fromStdString(target.string()))) << error.toStdString();
-  EXPECT_TRUE(ExportWithProgress(nullptr, exporter, PreparedReport{},
-                                 target.parent_path().parent_path() / "f.html", &error));
 }
 
 }  // namespace

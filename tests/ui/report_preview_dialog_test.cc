@@ -96,12 +96,22 @@ TEST(ReportPreviewDialog, ExportMenuRunsRegisteredExports) {
                                       }});
   ReportPreviewDialog dialog(SixtyFirms(), std::move(exports));
   const QList<QAction*> actions = dialog.exportMenu()->actions();
-  ASSERT_EQ(actions.size(), 2);
+  ASSERT_EQ(actions.size(), 7);
   EXPECT_EQ(actions[0]->text(), "PDF dosyası...");
+  EXPECT_EQ(actions[1]->text(), "HTML dosyası...");
+  EXPECT_EQ(actions[2]->text(), "CSV dosyası...");
+  EXPECT_EQ(actions[3]->text(), "Metin dosyası (nokta vuruşlu yazıcılar için)...");
+  EXPECT_EQ(actions[4]->text(), "Excel tablosu (xlsx)...");
+  EXPECT_EQ(actions[5]->text(), "E-posta ile gönder...");
   bool quickPdf = false;
-  for (QAction* action : dialog.toolBar()->actions()) quickPdf |= action->text() == "PDF";
+  bool quickMail = false;
+  for (QAction* action : dialog.toolBar()->actions()) {
+    quickPdf |= action->text() == "PDF";
+    quickMail |= action->text() == "E-posta";
+  }
   EXPECT_TRUE(quickPdf);
-  actions[1]->trigger();
+  EXPECT_TRUE(quickMail);
+  actions[6]->trigger();
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(pagesSeen, 2);
 }

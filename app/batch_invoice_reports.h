@@ -1,0 +1,29 @@
+// tolvar-batch --out DIR --formats LIST: the invoice report in each listed format, prepared
+// once by the same engine as the window's preview from the template carried in the program
+// (store item 5) and written by the same writers with their default settings.
+#ifndef TOLVAR_APP_BATCH_INVOICE_REPORTS_H_
+#define TOLVAR_APP_BATCH_INVOICE_REPORTS_H_
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/mem_table.h"
+#include "store/storage.h"
+
+namespace tolvar {
+
+// The file name of the invoice report in `format` ("pdf", "html", "csv", "txt", "xlsx") inside
+// the --out folder: "stok_zarari_faturasi.<format>".
+std::filesystem::path InvoiceReportFileName(const std::string& format);
+
+// Sorts the invoice table as the invoice command does and writes its report into `folder` in
+// each of `formats`. Needs a QGuiApplication. Throws tolvar::Error with a Turkish message
+// naming the file at the first format that fails.
+void WriteInvoiceReports(MemTable& invoiceTable, const TmxStorage& store,
+                         const std::filesystem::path& folder,
+                         const std::vector<std::string>& formats);
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_APP_BATCH_INVOICE_REPORTS_H_
