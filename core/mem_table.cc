@@ -422,6 +422,32 @@ void MemTable::Cancel() {
   state_ = EditState::kBrowse;
 }
 
+void MemTable::Increase(int row, std::initializer_list<Increment> increments) {
+  RequireActive();
+  CheckRow(row);
+  const auto r = static_cast<std::size_t>(row);
+  for (const Increment& increment : increments) {
+    const FieldDef& def = Def(increment.field);
+    Column& column = columns_[static_cast<std::size_t>(increment.field)];
+    switch (def.type) {
+      case FieldType::kInteger:
+        column.words[r] = static_cast<std::uint32_t>(Integer(row, increment.field) +
+                                                     static_cast<std::int32_t>(increment.by));
+        break;
+      case FieldType::kFloat:
+        column.numbers[r] = Float(row, increment.field) + increment.by;
+        break;
+      case FieldType::kCurrency:
+        column.numbers[r] = RoundCurrency(Float(row, increment.field) + increment.by);
+        break;
+      case FieldType::kText:
+        throw Error(name_ + "." + def.name + ": say\xFD alan\xFD de\xF0il");
+    }
+    written_[r] |= 1u << increment.field;
+  }
+  Changed({TableChange::Kind::kRowsChanged, row, 1});
+}
+
 bool MemTable::IsNull(int row, int field) const {
   CheckRow(row);
   CheckField(field);

@@ -133,6 +133,15 @@ class MemTable {
   void Post();
   void Cancel();
 
+  // Adds to number fields of a row in place, as Edit(), Set…(old value + by) and Post() would,
+  // reporting one change: an integer field adds `by` as a whole number, a currency field is
+  // rounded again. The current row and any edit in progress are left alone.
+  struct Increment {
+    int field;
+    double by;
+  };
+  void Increase(int row, std::initializer_list<Increment> increments);
+
   bool IsNull(int row, int field) const;
   std::string Text(int row, int field) const;
   // A text field's stored text, valid until the table changes; empty for other fields.
