@@ -26,18 +26,29 @@ constexpr std::array<char32_t, 128> kHighHalf = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x0131, 0x015F, 0x00FF,  // F8
 };
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+// The UTF-8 form of each code 0x80..0xFF, made once from the table above.
+struct Utf8Form {
+  char bytes[3];
+  std::uint8_t length;
+};
+
+constexpr std::array<Utf8Form, 128> MakeUtf8Forms() {
+  std::array<Utf8Form, 128> forms{};
+  for (std::size_t i = 0; i < forms.size(); ++i) {
+    const char32_t c = kHighHalf[i];
+    if (c < 0x800) {
+      forms[i] = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), 0},
+                  2};
+    } else {
+      forms[i] = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                   static_cast<char>(0x80 | (c & 0x3F))},
+                  3};
+    }
   }
+  return forms;
 }
+
+constexpr std::array<Utf8Form, 128> kUtf8Forms = MakeUtf8Forms();
 
 char EncodeCp1254(char32_t c) {
   if (c < 0x80) return static_cast<char>(c);
@@ -50,14 +61,23 @@ char EncodeCp1254(char32_t c) {
 }  // namespace
 
 void AppendCp1254AsUtf8(std::string& out, std::string_view text) {
+  // Room for the longest form, three octets a character, then cut to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + 3 * text.size());
+  char* p = out.data() + start;
   for (char ch : text) {
     const auto b = static_cast<unsigned char>(ch);
     if (b < 0x80) {
-      out += ch;
+      *p++ = ch;
     } else {
-      AppendUtf8(out, kHighHalf[b - 0x80]);
+      const Utf8Form& form = kUtf8Forms[b - 0x80];
+      p[0] = form.bytes[0];
+      p[1] = form.bytes[1];
+      p[2] = form.bytes[2];
+      p += form.length;
     }
   }
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string Cp1254ToUtf8(std::string_view text) {

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "core/error.h"
 #include "core/file_error.h"
 #include "core/text_file.h"
@@ -13,22 +17,37 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
 
-// Line breaks in a block: every LF and every CR, less the CR LF pairs, which end one line.
-// Written as plain loops over fixed-size blocks so that the compiler turns them into vector code.
+// Line breaks in a block: every LF and every CR that no LF follows (a CR LF pair ends one line).
+// Sixteen octets at a time where the processor has SSE2 (every x86-64 one).
 std::size_t CountBreaks(const char* p, std::size_t n) {
   std::size_t count = 0;
   std::size_t i = 0;
-  constexpr std::size_t kBlock = 64;
-  for (; i + kBlock + 1 <= n; i += kBlock) {
-    unsigned breaks = 0;
-    unsigned pairs = 0;
-    for (std::size_t j = 0; j < kBlock; ++j) {
-      const char c = p[i + j];
-      breaks += static_cast<unsigned>(c == '\n') + static_cast<unsigned>(c == '\r');
-      pairs += static_cast<unsigned>(c == '\r') & static_cast<unsigned>(p[i + j + 1] == '\n');
+#if defined(__SSE2__)
+  // Each of the sixteen lanes counts its breaks (at most 2 per step) for up to 127 steps, then
+  // the lanes are summed.
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i zero = _mm_setzero_si128();
+  __m128i lanes = zero;
+  int steps = 0;
+  for (; i + 17 <= n; i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const __m128i lfs = _mm_cmpeq_epi8(here, lf);
+    const __m128i lone = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
+    lanes = _mm_sub_epi8(_mm_sub_epi8(lanes, lfs), lone);  // a match is -1
+    if (++steps == 127) {
+      const __m128i sums = _mm_sad_epu8(lanes, zero);
+      count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) +
+                                        _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+      lanes = zero;
+      steps = 0;
     }
-    count += breaks - pairs;
   }
+  const __m128i sums = _mm_sad_epu8(lanes, zero);
+  count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums) +
+                                    _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+#endif
   for (; i < n; ++i) {
     if (p[i] == '\n') {
       ++count;

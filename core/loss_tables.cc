@@ -43,16 +43,11 @@ LossTables::LossTables()
 void AccumulateFirmTotal(MemTable& t, std::string_view firmName, double loss) {
   using namespace firm_field;
   if (t.LocateOrAppend({kFirmaAdi}, {firmName})) {
-    const int row = t.CurrentRow();
-    const std::int32_t count = t.Integer(row, kAdet);
-    const double total = t.Float(row, kTutar);
-    t.Edit();
-    t.SetInteger(kAdet, count + 1);
-    t.SetFloat(kTutar, total + loss);
-  } else {
-    t.SetInteger(kAdet, 1);
-    t.SetFloat(kTutar, loss);
+    t.Increase(t.CurrentRow(), {{kAdet, 1}, {kTutar, loss}});
+    return;
   }
+  t.SetInteger(kAdet, 1);
+  t.SetFloat(kTutar, loss);
   t.Post();
 }
 
@@ -62,26 +57,18 @@ void AccumulateInvoice(MemTable& t, std::string_view firmName, double loss, doub
                        std::string_view pharmacyGln) {
   using namespace invoice_field;
   if (t.LocateOrAppend({kFirmaAdi}, {firmName})) {
-    const int row = t.CurrentRow();
-    const std::int32_t count = t.Integer(row, kAdet);
-    const double total = t.Float(row, kTutar);
-    const double base = t.Float(row, kKDVMatrahi);
-    const double tax = t.Float(row, kKDV);
-    t.Edit();
-    t.SetInteger(kAdet, count + 1);
-    t.SetFloat(kTutar, total + loss);
-    t.SetFloat(kKDVMatrahi, base + vatBase);
-    t.SetFloat(kKDV, tax + vat);
-  } else {
-    t.SetText(kSGKSicilNo, registryNumber);
-    t.SetInteger(kAdet, 1);
-    t.SetFloat(kTutar, loss);
-    t.SetFloat(kKDVMatrahi, vatBase);
-    t.SetFloat(kKDV, vat);
-    t.SetText(kDepoAdi, lineWarehouse);
-    t.SetText(kEczaneAdi, pharmacyName);
-    t.SetText(kGLNNO, pharmacyGln);
+    // The text fields keep the values of the firm's first pack; only the sums grow.
+    t.Increase(t.CurrentRow(), {{kAdet, 1}, {kTutar, loss}, {kKDVMatrahi, vatBase}, {kKDV, vat}});
+    return;
   }
+  t.SetText(kSGKSicilNo, registryNumber);
+  t.SetInteger(kAdet, 1);
+  t.SetFloat(kTutar, loss);
+  t.SetFloat(kKDVMatrahi, vatBase);
+  t.SetFloat(kKDV, vat);
+  t.SetText(kDepoAdi, lineWarehouse);
+  t.SetText(kEczaneAdi, pharmacyName);
+  t.SetText(kGLNNO, pharmacyGln);
   t.Post();
 }
 

@@ -1,6 +1,7 @@
 #include "core/mem_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -148,21 +149,12 @@ void MemTable::RequireEditing() const {
   if (state_ == EditState::kBrowse) throw Error(name_ + ": tablo d\xFCzenleme durumunda de\xF0il");
 }
 
-void MemTable::CheckField(int field) const {
-  if (field < 0 || field >= static_cast<int>(fields_.size())) {
-    throw std::out_of_range(name_ + ": alan numaras\xFD " + std::to_string(field));
-  }
+void MemTable::ThrowBadField(int field) const {
+  throw std::out_of_range(name_ + ": alan numaras\xFD " + std::to_string(field));
 }
 
-void MemTable::CheckRow(int row) const {
-  if (row < 0 || row >= rowCount_) {
-    throw std::out_of_range(name_ + ": sat\xFDr numaras\xFD " + std::to_string(row));
-  }
-}
-
-const FieldDef& MemTable::Def(int field) const {
-  CheckField(field);
-  return fields_[static_cast<std::size_t>(field)];
+void MemTable::ThrowBadRow(int row) const {
+  throw std::out_of_range(name_ + ": sat\xFDr numaras\xFD " + std::to_string(row));
 }
 
 std::string_view MemTable::StoredText(int row, int field) const {
@@ -242,6 +234,7 @@ MemTable::Index& MemTable::IndexFor(std::initializer_list<int> fields) {
     if (f < 0 || f >= static_cast<int>(fields_.size()) || fields_[f].type != FieldType::kText) {
       throw Error(name_ + ": arama yaln\xFDzca metin alanlar\xFDnda yap\xFDl\xFDr");
     }
+    index->fieldMask |= 1u << f;
   }
   indexes_.push_back(std::move(index));
   return *indexes_.back();
@@ -312,7 +305,7 @@ bool MemTable::LocateOrAppend(std::initializer_list<int> fields,
 
 void MemTable::Append() {
   RequireActive();
-  for (Pending& p : buffer_) p.set = false;
+  setMask_ = 0;
   missIndex_ = nullptr;
   state_ = EditState::kInsert;
 }
@@ -320,7 +313,7 @@ void MemTable::Append() {
 void MemTable::Edit() {
   RequireActive();
   if (current_ < 0) throw Error(name_ + ": d\xFCzenlenecek sat\xFDr yok");
-  for (Pending& p : buffer_) p.set = false;
+  setMask_ = 0;
   missIndex_ = nullptr;
   state_ = EditState::kEdit;
 }
@@ -330,12 +323,9 @@ void MemTable::SetText(int field, std::string_view value) {
   const auto& def = Def(field);
   if (def.type != FieldType::kText) throw Error(name_ + "." + def.name + ": metin alan\xFD de\xF0il");
   Column& column = columns_[static_cast<std::size_t>(field)];
-  Pending& p = buffer_[static_cast<std::size_t>(field)];
-  p.set = true;
-  p.word = column.pool->Add(value.substr(0, column.width));
-  if (missIndex_ != nullptr &&
-      std::find(missIndex_->fields.begin(), missIndex_->fields.end(), field) !=
-          missIndex_->fields.end()) {
+  buffer_[static_cast<std::size_t>(field)].word = column.pool->Add(value.substr(0, column.width));
+  setMask_ |= 1u << field;
+  if (missIndex_ != nullptr && (missIndex_->fieldMask & (1u << field)) != 0) {
     missIndex_ = nullptr;  // the key changed after the find: file the row afresh
   }
 }
@@ -346,9 +336,8 @@ void MemTable::SetInteger(int field, std::int32_t value) {
   if (def.type == FieldType::kText) {
     SetText(field, std::to_string(value));
   } else if (def.type == FieldType::kInteger) {
-    Pending& p = buffer_[static_cast<std::size_t>(field)];
-    p.set = true;
-    p.word = static_cast<std::uint32_t>(value);
+    buffer_[static_cast<std::size_t>(field)].word = static_cast<std::uint32_t>(value);
+    setMask_ |= 1u << field;
   } else {
     SetFloat(field, value);
   }
@@ -360,20 +349,18 @@ void MemTable::SetFloat(int field, double value) {
   Pending& p = buffer_[static_cast<std::size_t>(field)];
   switch (def.type) {
     case FieldType::kFloat:
-      p.set = true;
       p.number = value;
       break;
     case FieldType::kCurrency:
-      p.set = true;
       p.number = RoundCurrency(value);
       break;
     case FieldType::kInteger:
-      p.set = true;
       p.word = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(value)));
       break;
     case FieldType::kText:
       throw Error(name_ + "." + def.name + ": say\xFD alan\xFD de\xF0il");
   }
+  setMask_ |= 1u << field;
 }
 
 void MemTable::SetCurrency(int field, double value) { SetFloat(field, RoundCurrency(value)); }
@@ -382,18 +369,17 @@ void MemTable::Post() {
   RequireEditing();
   const bool inserted = state_ == EditState::kInsert;
   if (inserted) {
-    std::uint32_t written = 0;
     for (std::size_t f = 0; f < columns_.size(); ++f) {
       Column& column = columns_[f];
       const Pending& p = buffer_[f];
-      if (p.set) written |= 1u << f;
+      const bool set = (setMask_ & (1u << f)) != 0;
       if (column.type == FieldType::kText || column.type == FieldType::kInteger) {
-        column.words.push_back(p.set ? p.word : 0);
+        column.words.push_back(set ? p.word : 0);
       } else {
-        column.numbers.push_back(p.set ? p.number : 0.0);
+        column.numbers.push_back(set ? p.number : 0.0);
       }
     }
-    written_.push_back(written);
+    written_.push_back(setMask_);
     current_ = rowCount_++;
     for (auto& index : indexes_) {
       if (!index->valid) continue;
@@ -401,16 +387,15 @@ void MemTable::Post() {
     }
   } else {
     const auto row = static_cast<std::size_t>(current_);
-    for (std::size_t f = 0; f < columns_.size(); ++f) {
+    for (std::uint32_t left = setMask_; left != 0; left &= left - 1) {
+      const auto f = static_cast<std::size_t>(std::countr_zero(left));
       const Pending& p = buffer_[f];
-      if (!p.set) continue;
       Column& column = columns_[f];
       if (column.type == FieldType::kText) {
         if (column.pool->Text(column.words[row]) != column.pool->Text(p.word)) {
           // A key text changed: the indexes over this field are rebuilt on their next find.
           for (auto& index : indexes_) {
-            if (index->valid && std::find(index->fields.begin(), index->fields.end(),
-                                          static_cast<int>(f)) != index->fields.end()) {
+            if (index->valid && (index->fieldMask & (1u << f)) != 0) {
               index->valid = false;
               index->slots.clear();
               index->used = 0;
@@ -435,6 +420,32 @@ void MemTable::Post() {
 void MemTable::Cancel() {
   missIndex_ = nullptr;
   state_ = EditState::kBrowse;
+}
+
+void MemTable::Increase(int row, std::initializer_list<Increment> increments) {
+  RequireActive();
+  CheckRow(row);
+  const auto r = static_cast<std::size_t>(row);
+  for (const Increment& increment : increments) {
+    const FieldDef& def = Def(increment.field);
+    Column& column = columns_[static_cast<std::size_t>(increment.field)];
+    switch (def.type) {
+      case FieldType::kInteger:
+        column.words[r] = static_cast<std::uint32_t>(Integer(row, increment.field) +
+                                                     static_cast<std::int32_t>(increment.by));
+        break;
+      case FieldType::kFloat:
+        column.numbers[r] = Float(row, increment.field) + increment.by;
+        break;
+      case FieldType::kCurrency:
+        column.numbers[r] = RoundCurrency(Float(row, increment.field) + increment.by);
+        break;
+      case FieldType::kText:
+        throw Error(name_ + "." + def.name + ": say\xFD alan\xFD de\xF0il");
+    }
+    written_[r] |= 1u << increment.field;
+  }
+  Changed({TableChange::Kind::kRowsChanged, row, 1});
 }
 
 bool MemTable::IsNull(int row, int field) const {

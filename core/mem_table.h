@@ -133,6 +133,15 @@ class MemTable {
   void Post();
   void Cancel();
 
+  // Adds to number fields of a row in place, as Edit(), Set…(old value + by) and Post() would,
+  // reporting one change: an integer field adds `by` as a whole number, a currency field is
+  // rounded again. The current row and any edit in progress are left alone.
+  struct Increment {
+    int field;
+    double by;
+  };
+  void Increase(int row, std::initializer_list<Increment> increments);
+
   bool IsNull(int row, int field) const;
   std::string Text(int row, int field) const;
   // A text field's stored text, valid until the table changes; empty for other fields.
@@ -177,22 +186,33 @@ class MemTable {
       std::int32_t row = -1;
     };
     std::vector<int> fields;
+    std::uint32_t fieldMask = 0;
     std::vector<Slot> slots;  // size a power of two, at most three quarters full
     std::size_t used = 0;
     bool valid = false;
   };
-  // A value set on the row being appended or edited.
+  // A value set on the row being appended or edited (the fields in setMask_).
   struct Pending {
-    bool set = false;
     std::uint32_t word = 0;
     double number = 0;
   };
 
   void RequireActive() const;
   void RequireEditing() const;
-  const FieldDef& Def(int field) const;
-  void CheckRow(int row) const;
-  void CheckField(int field) const;
+  const FieldDef& Def(int field) const {
+    CheckField(field);
+    return fields_[static_cast<std::size_t>(field)];
+  }
+  void CheckRow(int row) const {
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(rowCount_)) ThrowBadRow(row);
+  }
+  void CheckField(int field) const {
+    if (static_cast<std::size_t>(static_cast<unsigned>(field)) >= fields_.size()) {
+      ThrowBadField(field);
+    }
+  }
+  [[noreturn]] void ThrowBadRow(int row) const;
+  [[noreturn]] void ThrowBadField(int field) const;
   std::string_view StoredText(int row, int field) const;
   bool RowMatches(int row, const std::vector<int>& fields, const std::string_view* keys) const;
   // The slot holding the key's first row, or the free slot where it belongs.
@@ -221,6 +241,7 @@ class MemTable {
   enum class EditState { kBrowse, kInsert, kEdit };
   EditState state_ = EditState::kBrowse;
   std::vector<Pending> buffer_;
+  std::uint32_t setMask_ = 0;
   // A LocateOrAppend() miss: the index and hash its Post() files the new row under.
   Index* missIndex_ = nullptr;
   std::uint32_t missHash_ = 0;

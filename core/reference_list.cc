@@ -37,10 +37,15 @@ ReferenceList::ReferenceList(std::string text) : text_(std::move(text)) {
 
 bool CodeNumber(std::string_view barcode, std::uint64_t& number) {
   if (barcode.size() != kCodeLength) return false;
+  std::uint64_t value = 0;
+  unsigned bad = 0;
   for (char c : barcode) {
-    if (!IsDigit(c)) return false;
+    const auto digit = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+    bad |= static_cast<unsigned>(digit > 9);
+    value = value * 10 + digit;
   }
-  number = CodeValue(barcode);
+  if (bad != 0) return false;
+  number = value;
   return true;
 }
 

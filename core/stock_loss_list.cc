@@ -1,6 +1,7 @@
 #include "core/stock_loss_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "core/line_reader.h"
@@ -8,15 +9,49 @@
 namespace tolvar {
 namespace {
 
-constexpr std::string_view kSeparator = "\";\"";
-constexpr std::string_view kEndMark = "\";";
+// The primitives of the cutting rule on the working text R. Positions are 1-based, 0 when the
+// text does not occur. The rule looks for the separator ("\";\"", three characters), the end
+// mark ("\";") and the semicolon; each holds a semicolon, so one sweep over R's semicolons
+// finds the first separator and the first semicolon together.
+struct Marks {
+  long separator = 0;
+  long semicolon = 0;
+};
 
-// The three primitives of the cutting rule on the working text R. Positions are 1-based; find
-// gives 0 when the text does not occur (and for an empty text).
-long Find(std::string_view r, std::string_view t) {
-  if (t.empty()) return 0;
-  const auto pos = r.find(t);
-  return pos == std::string_view::npos ? 0 : static_cast<long>(pos) + 1;
+Marks FindMarks(std::string_view r) {
+  Marks marks;
+  const char* p = r.data();
+  const std::size_t n = r.size();
+  for (std::size_t from = 0; from < n;) {
+    const void* hit = std::memchr(p + from, ';', n - from);
+    if (hit == nullptr) break;
+    const auto s = static_cast<std::size_t>(static_cast<const char*>(hit) - p);
+    if (marks.semicolon == 0) marks.semicolon = static_cast<long>(s) + 1;
+    if (s > 0 && s + 1 < n && p[s - 1] == '"' && p[s + 1] == '"') {
+      marks.separator = static_cast<long>(s);  // the quote before the semicolon, 1-based
+      return marks;
+    }
+    from = s + 1;
+  }
+  return marks;
+}
+
+long FindSemicolon(std::string_view r) {
+  const void* hit = std::memchr(r.data(), ';', r.size());
+  return hit == nullptr ? 0 : static_cast<const char*>(hit) - r.data() + 1;
+}
+
+long FindEndMark(std::string_view r) {
+  const char* p = r.data();
+  const std::size_t n = r.size();
+  for (std::size_t from = 0; from < n;) {
+    const void* hit = std::memchr(p + from, ';', n - from);
+    if (hit == nullptr) break;
+    const auto s = static_cast<std::size_t>(static_cast<const char*>(hit) - p);
+    if (s > 0 && p[s - 1] == '"') return static_cast<long>(s);
+    from = s + 1;
+  }
+  return 0;
 }
 
 void Remove(std::string_view& r, long n) {
@@ -73,19 +108,23 @@ StockLossLine ParseStockLossLine(std::string_view line) {
 StockLossFields CutStockLossLine(std::string_view line) {
   StockLossFields out;
   std::string_view r = line;
-  Remove(r, Find(r, kSeparator) + 2);
-  Remove(r, Find(r, kSeparator) + 2);
-  out.firmName = Take(r, Find(r, kSeparator) - 1);
-  Remove(r, Find(r, ";") + 1);
-  out.barcode = Take(r, Find(r, kSeparator) - 1);
-  Remove(r, Find(r, ";") + 1);
+  Remove(r, FindMarks(r).separator + 2);
+  Remove(r, FindMarks(r).separator + 2);
+  Marks marks = FindMarks(r);
+  out.firmName = Take(r, marks.separator - 1);
+  Remove(r, marks.semicolon + 1);
+  marks = FindMarks(r);
+  out.barcode = Take(r, marks.separator - 1);
+  Remove(r, marks.semicolon + 1);
   if (!out.barcode.empty() && out.barcode.front() == '0') out.barcode.remove_prefix(1);
-  out.drugName = Take(r, Find(r, kSeparator) - 1);
-  Remove(r, Find(r, ";") + 1);
-  out.serialNumber = Take(r, Find(r, kSeparator) - 1);
-  Remove(r, Find(r, ";") + 1);
-  Remove(r, Find(r, ";") + 1);
-  out.warehouseName = Take(r, Find(r, kEndMark) - 1);
+  marks = FindMarks(r);
+  out.drugName = Take(r, marks.separator - 1);
+  Remove(r, marks.semicolon + 1);
+  marks = FindMarks(r);
+  out.serialNumber = Take(r, marks.separator - 1);
+  Remove(r, marks.semicolon + 1);
+  Remove(r, FindSemicolon(r) + 1);
+  out.warehouseName = Take(r, FindEndMark(r) - 1);
   return out;
 }
 

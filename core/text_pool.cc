@@ -15,7 +15,7 @@ TextPool::TextPool() { Clear(); }
 void TextPool::Clear() {
   bytes_.clear();
   starts_.assign(2, 0);  // text 0: empty
-  slots_.assign(64, 0);
+  slots_.assign(64, Slot{});
   used_ = 0;
   sharing_ = true;
   added_ = 0;
@@ -23,7 +23,7 @@ void TextPool::Clear() {
 }
 
 std::size_t TextPool::OverheadBytes() const {
-  return starts_.capacity() * sizeof(std::uint32_t) + slots_.capacity() * sizeof(std::uint32_t);
+  return starts_.capacity() * sizeof(std::uint32_t) + slots_.capacity() * sizeof(Slot);
 }
 
 std::uint32_t TextPool::Append(std::string_view text) {
@@ -34,14 +34,14 @@ std::uint32_t TextPool::Append(std::string_view text) {
 }
 
 void TextPool::Grow() {
-  std::vector<std::uint32_t> old(slots_.size() * 2, 0);
+  std::vector<Slot> old(slots_.size() * 2);
   old.swap(slots_);
   const std::size_t mask = slots_.size() - 1;
-  for (std::uint32_t entry : old) {
-    if (entry == 0) continue;
-    std::size_t i = HashText(Text(entry - 1)) & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    slots_[i] = entry;
+  for (const Slot& slot : old) {
+    if (slot.entry == 0) continue;
+    std::size_t i = HashText(Text(slot.entry - 1)) & mask;
+    while (slots_[i].entry != 0) i = (i + 1) & mask;
+    slots_[i] = slot;
   }
 }
 
@@ -58,14 +58,16 @@ std::uint32_t TextPool::Add(std::string_view text) {
     return lastId_ = Append(text);
   }
   const std::size_t mask = slots_.size() - 1;
-  std::size_t i = HashText(text) & mask;
+  const std::uint64_t hash = HashText(text);
+  const auto check = static_cast<std::uint32_t>(hash >> 32);
+  std::size_t i = hash & mask;
   for (;; i = (i + 1) & mask) {
-    const std::uint32_t entry = slots_[i];
-    if (entry == 0) break;
-    if (Text(entry - 1) == text) return lastId_ = entry - 1;
+    const Slot& slot = slots_[i];
+    if (slot.entry == 0) break;
+    if (slot.check == check && Text(slot.entry - 1) == text) return lastId_ = slot.entry - 1;
   }
   const std::uint32_t id = Append(text);
-  slots_[i] = id + 1;
+  slots_[i] = Slot{id + 1, check};
   if (++used_ * 4 > slots_.size() * 3) Grow();
   return lastId_ = id;
 }

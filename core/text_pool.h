@@ -35,7 +35,12 @@ class TextPool {
 
   std::vector<char> bytes_;
   std::vector<std::uint32_t> starts_;  // text i is bytes_[starts_[i], starts_[i + 1])
-  std::vector<std::uint32_t> slots_;   // ids + 1 by hash, 0 for a free slot; empty when off
+  // By hash: the id + 1 (0 for a free slot) and the hash's upper half, compared before the text.
+  struct Slot {
+    std::uint32_t entry = 0;
+    std::uint32_t check = 0;
+  };
+  std::vector<Slot> slots_;  // empty when sharing is off
   std::size_t used_ = 0;
   bool sharing_ = true;
   std::uint64_t added_ = 0;  // texts given to Add() since the last Clear()

@@ -274,6 +274,30 @@ TEST(MemTable, EditWritesOnlyTheFieldsSetAndRowCopiesEveryValue) {
   EXPECT_THROW(t.Row(2), std::out_of_range);
 }
 
+TEST(MemTable, IncreaseAddsInPlaceAsAnEditWouldWithOneChange) {
+  MemTable t("t", {{"Ad", FieldType::kText, 5},
+                   {"Say", FieldType::kInteger},
+                   {"Tutar", FieldType::kFloat},
+                   {"Para", FieldType::kCurrency}});
+  t.Open();
+  t.Append();
+  t.SetText(0, "a");
+  t.SetInteger(1, 2);
+  t.SetFloat(2, 0.1);
+  t.Post();
+  std::vector<Seen> seen;
+  TableSubscription sub =
+      t.Subscribe([&](const TableChange& c) { seen.push_back({c.kind, c.first, c.count}); });
+  t.Increase(0, {{1, 1}, {2, 0.2}, {3, 1.23456}});
+  EXPECT_EQ(t.Integer(0, 1), 3);
+  EXPECT_EQ(t.Float(0, 2), 0.1 + 0.2);  // the same double an edit would store
+  EXPECT_EQ(t.Float(0, 3), 1.2346);     // a never written currency field starts from 0
+  EXPECT_FALSE(t.IsNull(0, 3));
+  EXPECT_EQ(seen, (std::vector<Seen>{{Kind::kRowsChanged, 0, 1}}));
+  EXPECT_THROW(t.Increase(0, {{0, 1}}), Error);
+  EXPECT_THROW(t.Increase(1, {{1, 1}}), std::out_of_range);
+}
+
 TEST(MemTable, RepeatedTextsAreStoredOnceAndUniqueOnesStayExact) {
   MemTable t("t", {{"Firma", FieldType::kText, 40}, {"Seri", FieldType::kText, 20}});
   t.Open();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "core/error.h"
 #include "temp_dir.h"
 
@@ -116,6 +119,56 @@ TEST(ReadStockLossList, FilesThatCannotBeReadAreTurkishErrorsNamingThem) {
       EXPECT_EQ(e.kind(), c.kind);
       EXPECT_EQ(e.message(), c.message);
     }
+  }
+}
+
+// The cutting rule written out with its three primitives, as plainly as it is stated, against
+// which the reader's one-sweep cutting is checked on lines of random quotes, semicolons and text.
+StockLossLine CutByTheRule(std::string_view line) {
+  const auto find = [](std::string_view r, std::string_view t) -> long {
+    const auto pos = r.find(t);
+    return pos == std::string_view::npos ? 0 : static_cast<long>(pos) + 1;
+  };
+  const auto remove = [](std::string_view& r, long n) {
+    if (n > 0) r.remove_prefix(std::min(static_cast<std::size_t>(n), r.size()));
+  };
+  const auto take = [](std::string_view r, long n) {
+    return n <= 0 ? std::string() : std::string(r.substr(0, static_cast<std::size_t>(n)));
+  };
+  const std::string_view sep = "\";\"";
+  StockLossLine out;
+  std::string_view r = line;
+  remove(r, find(r, sep) + 2);
+  remove(r, find(r, sep) + 2);
+  out.firmName = take(r, find(r, sep) - 1);
+  remove(r, find(r, ";") + 1);
+  out.barcode = take(r, find(r, sep) - 1);
+  remove(r, find(r, ";") + 1);
+  if (!out.barcode.empty() && out.barcode[0] == '0') out.barcode.erase(0, 1);
+  out.drugName = take(r, find(r, sep) - 1);
+  remove(r, find(r, ";") + 1);
+  out.serialNumber = take(r, find(r, sep) - 1);
+  remove(r, find(r, ";") + 1);
+  remove(r, find(r, ";") + 1);
+  out.warehouseName = take(r, find(r, "\";") - 1);
+  return out;
+}
+
+TEST(CutStockLossLine, AgreesWithTheRuleOnRandomLines) {
+  std::mt19937 rng(7);
+  const char alphabet[] = {'"', ';', '"', ';', 'a', '0', '1', ' ', '\xDD'};
+  for (int i = 0; i < 20000; ++i) {
+    std::string line;
+    const std::size_t length = rng() % 60;
+    for (std::size_t k = 0; k < length; ++k) line += alphabet[rng() % sizeof alphabet];
+    if (i % 3 == 0) line = "\"a\";\"b\";\"" + line + "\";\"0" + line + "\";";
+    const StockLossLine expected = CutByTheRule(line);
+    const StockLossFields got = CutStockLossLine(line);
+    ASSERT_EQ(got.firmName, expected.firmName) << line;
+    ASSERT_EQ(got.barcode, expected.barcode) << line;
+    ASSERT_EQ(got.drugName, expected.drugName) << line;
+    ASSERT_EQ(got.serialNumber, expected.serialNumber) << line;
+    ASSERT_EQ(got.warehouseName, expected.warehouseName) << line;
   }
 }
 
