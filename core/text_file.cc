@@ -3,24 +3,19 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "core/file_open.h"
 
 namespace tolvar {
 
 std::string PathText(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return Utf8ToCp1254(path.u8string());
-#else
-  return Utf8ToCp1254(path.string());
-#endif
+  return Utf8ToCp1254(PathToUtf8(path));
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
+  const UniqueFile file = OpenFile(path, "rb");
   if (!file) {
     throw Error("Cannot open file \"" + PathText(path) + "\". " + std::strerror(errno));
   }

@@ -7,6 +7,7 @@
 #include "core/cp1254.h"
 #include "core/error.h"
 #include "core/loss_tables.h"
+#include "core/narrow_file_name.h"
 #include "core/text_file.h"
 #include "store/embedded_store.h"
 #include "store/price_cell.h"
@@ -42,7 +43,9 @@ std::string FreeXlReason(int code) {
 class Workbook {
  public:
   explicit Workbook(const std::filesystem::path& path) : path_(path) {
-    const int rc = freexl_open(path.c_str(), &handle_);
+    // FreeXL opens by narrow name only.
+    const NarrowFileName name(path);
+    const int rc = freexl_open(name.c_str(), &handle_);
     if (rc != FREEXL_OK) {
       Close();
       Unreadable(path_, rc);
