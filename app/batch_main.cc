@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,9 @@ int Main(const std::vector<std::string>& arguments) {
       throw;
     }
     reachedPasses = calculation.reachedPasses();
+  } catch (const std::bad_alloc&) {
+    error = Utf8ToCp1254("Yeterli bellek yok; hesaplama yarıda kaldı.");
+    status = kFailed;
   } catch (const std::exception& e) {
     error = e.what();
     status = kFailed;

@@ -1,6 +1,7 @@
 #include "core/calculation.h"
 
 #include <system_error>
+#include <vector>
 
 namespace tolvar {
 namespace {
@@ -51,30 +52,17 @@ CalculationOutcome Calculation::Run() {
   }
 
   int rowCounter = 1;
-  referenceData_.ImportPrices(tables_.memFiyatListesi, files_.priceWorkbook);
-  tables_.memFiyatKKI.Close();
-  tables_.memFiyatKKI.Open();
-  tables_.memRapor.Close();
-  tables_.memRapor.Open();
-  tables_.memFiyatDusen.Close();
-  tables_.memKKIArtan.Close();
-  tables_.memStokZarar.Close();
-  tables_.memStokZarar.Open();
-
+  // The working files this run has written so far: a run that fails before its passes takes
+  // them away again and leaves every other file as it found it.
+  std::vector<std::filesystem::path> written;
   ReferenceLists lists;
-  const struct {
-    ReferenceListKind kind;
-    const std::filesystem::path& file;
-    ReferenceList& list;
-  } referenceFiles[] = {
-      {ReferenceListKind::kPriceCut, files_.priceCutList, lists.priceCut},
-      {ReferenceListKind::kKki, files_.kkiList, lists.kki},
-      {ReferenceListKind::kBothCauses, files_.bothCausesList, lists.bothCauses},
-  };
-  for (const auto& reference : referenceFiles) {
-    DeleteQuietly(reference.file);
-    referenceData_.WriteReferenceList(reference.kind, reference.file);
-    reference.list = LoadReferenceList(reference.file);
+  try {
+    referenceData_.ImportPrices(tables_.memFiyatListesi, files_.priceWorkbook);
+    written.push_back(files_.priceWorkbook);
+    PrepareReferenceLists(lists, written);
+  } catch (...) {
+    for (const auto& file : written) DeleteQuietly(file);
+    throw;
   }
 
   view_.PriceCutProgress().SetPosition(0);
@@ -104,6 +92,35 @@ CalculationOutcome Calculation::Run() {
   ClosingSteps(lists);
   messages_.Warning(kCompletedMessage);
   return CalculationOutcome::kCompleted;
+}
+
+void Calculation::PrepareReferenceLists(ReferenceLists& lists,
+                                        std::vector<std::filesystem::path>& written) {
+  tables_.memFiyatKKI.Close();
+  tables_.memFiyatKKI.Open();
+  tables_.memRapor.Close();
+  tables_.memRapor.Open();
+  tables_.memFiyatDusen.Close();
+  tables_.memKKIArtan.Close();
+  tables_.memStokZarar.Close();
+  tables_.memStokZarar.Open();
+
+  const struct {
+    ReferenceListKind kind;
+    const std::filesystem::path& file;
+    ReferenceList& list;
+  } referenceFiles[] = {
+      {ReferenceListKind::kPriceCut, files_.priceCutList, lists.priceCut},
+      {ReferenceListKind::kKki, files_.kkiList, lists.kki},
+      {ReferenceListKind::kBothCauses, files_.bothCausesList, lists.bothCauses},
+  };
+  for (const auto& reference : referenceFiles) {
+    // Written under a temporary name and renamed over any earlier file: nothing is deleted
+    // beforehand, so a folder standing in the file's place stays and the error names it.
+    referenceData_.WriteReferenceList(reference.kind, reference.file);
+    written.push_back(reference.file);
+    reference.list = LoadReferenceList(reference.file);
+  }
 }
 
 void Calculation::ClosingSteps(ReferenceLists& lists) {

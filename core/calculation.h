@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/loss_pass.h"
 #include "core/loss_tables.h"
@@ -32,9 +33,11 @@ class ReferenceData {
  public:
   virtual ~ReferenceData() = default;
   // Writes the price workbook to `workbook` and appends its rows to the price table. Throws
-  // tolvar::Error when the file cannot be written or the workbook cannot be read.
+  // tolvar::Error when the file cannot be written or the workbook cannot be read; the file is
+  // then left as it was before the call (a workbook written but unreadable is removed).
   virtual void ImportPrices(MemTable& priceTable, const std::filesystem::path& workbook) = 0;
-  // Writes a reference list to `file`, replacing any file of that name.
+  // Writes a reference list to `file`, replacing any file of that name. On failure nothing new
+  // is left in the folder and an earlier file of that name stays as it was.
   virtual void WriteReferenceList(ReferenceListKind kind, const std::filesystem::path& file) = 0;
 };
 
@@ -93,14 +96,16 @@ class Calculation {
   //  7. closing steps, also after a failed pass: view refresh resumed, reference texts
   //     released, price table emptied, the four working files deleted; then, only when the
   //     passes succeeded, the message "Aktarım Tamamlandı".
-  // Errors are thrown to the caller: before step 6 the closing steps do not run; a failed pass
-  // keeps the rows recorded before the failure.
+  // Errors are thrown to the caller: before step 6 the closing steps do not run, but the
+  // working files the run had written are deleted again; a failed pass keeps the rows recorded
+  // before the failure.
   CalculationOutcome Run();
 
   // True once the last Run() started its passes (its tables hold a result, maybe partial).
   bool reachedPasses() const { return reachedPasses_; }
 
  private:
+  void PrepareReferenceLists(ReferenceLists& lists, std::vector<std::filesystem::path>& written);
   void ClosingSteps(ReferenceLists& lists);
 
   LossTables& tables_;

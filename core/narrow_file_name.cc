@@ -6,9 +6,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "core/error.h"
+#include "core/file_error.h"
 #include "core/file_open.h"
-#include "core/text_file.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -100,8 +99,8 @@ void NarrowFileName::CopyToTemporaryFolder(const std::filesystem::path& path) {
   std::optional<std::string> folderName;
   if (!error) folderName = NarrowName(folder);
   if (!folderName) {
-    throw Error("Dosya a\xE7\xFDlam\xFDyor: \"" + PathText(path) +
-                "\". Ge\xE7ici klas\xF6rde kopyas\xFD yap\xFDlamad\xFD.");
+    if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
+    throw FileError(FileAction::kOpen, path, error);
   }
   // A plain name; the extension stays when it is ASCII, for libraries that look at it.
   std::string file =
@@ -114,9 +113,9 @@ void NarrowFileName::CopyToTemporaryFolder(const std::filesystem::path& path) {
   const std::filesystem::path copy = folder / file;
   std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
-    std::filesystem::remove(copy, error);
-    throw Error("Dosya a\xE7\xFDlam\xFDyor: \"" + PathText(path) +
-                "\". Ge\xE7ici klas\xF6rde kopyas\xFD yap\xFDlamad\xFD.");
+    std::error_code ignored;
+    std::filesystem::remove(copy, ignored);
+    throw FileError(FileAction::kOpen, path, error);
   }
   copy_ = copy;
   name_ = *folderName;

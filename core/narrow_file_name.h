@@ -13,7 +13,8 @@ namespace tolvar {
 // (8.3) name when that converts; otherwise a copy of the file in the temporary folder under a
 // plain ASCII name, deleted again with this object.
 //
-// Throws tolvar::Error naming the file when no such name can be made (the copy fails).
+// Throws the file's open error (core/file_error.h) when no such name can be made: the copy
+// fails, most often because the file does not exist.
 class NarrowFileName {
  public:
   explicit NarrowFileName(const std::filesystem::path& path);

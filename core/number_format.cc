@@ -1,13 +1,16 @@
 #include "core/number_format.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace tolvar {
 
 std::string FormatGrouped(double value, int decimals) {
+  // to_chars ignores the C locale, which Qt sets to the user's at start-up: under a Turkish
+  // locale printf would write "1234,50".
   char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string plain = buffer;
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string plain(buffer, result.ec == std::errc() ? result.ptr : buffer);
   const bool negative = !plain.empty() && plain.front() == '-';
   if (negative) plain.erase(0, 1);
   const std::size_t point = plain.find('.');

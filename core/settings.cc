@@ -1,6 +1,8 @@
 #include "core/settings.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -52,6 +54,14 @@ Settings Settings::FromEnvironment() {
   Override(s.dbUser, "TOLVAR_DB_USER");
   // An empty password is a real value a test may want; only an unset variable keeps the default.
   if (const char* pw = std::getenv("TOLVAR_DB_PASSWORD"); pw != nullptr) s.dbPassword = pw;
+  if (const char* t = std::getenv("TOLVAR_DB_CONNECT_TIMEOUT"); t != nullptr && *t != '\0') {
+    int seconds = 0;
+    const char* end = t + std::strlen(t);
+    const auto parsed = std::from_chars(t, end, seconds);
+    if (parsed.ec == std::errc() && parsed.ptr == end && seconds > 0) {
+      s.dbConnectTimeoutSeconds = seconds;
+    }
+  }
   return s;
 }
 

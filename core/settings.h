@@ -4,6 +4,7 @@
 //   TOLVAR_DATABASE     Firebird connection string
 //   TOLVAR_DB_USER      database user
 //   TOLVAR_DB_PASSWORD  database password; a secret: never printed, logged or put in a message
+//   TOLVAR_DB_CONNECT_TIMEOUT  seconds to wait for the database server to answer (10)
 #ifndef TOLVAR_CORE_SETTINGS_H_
 #define TOLVAR_CORE_SETTINGS_H_
 
@@ -17,6 +18,7 @@ struct Settings {
   std::string database;
   std::string dbUser;
   std::string dbPassword;
+  int dbConnectTimeoutSeconds = 10;
 
   // The defaults, with whatever the environment overrides.
   static Settings FromEnvironment();

@@ -2,10 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <new>
+#include <system_error>
 
 #include "core/cp1254.h"
-#include "core/error.h"
+#include "core/file_error.h"
 #include "core/file_open.h"
 
 namespace tolvar {
@@ -15,17 +16,24 @@ std::string PathText(const std::filesystem::path& path) {
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
-  const UniqueFile file = OpenFile(path, "rb");
-  if (!file) {
-    throw Error("Cannot open file \"" + PathText(path) + "\". " + std::strerror(errno));
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    throw FileError(FileAction::kOpen, path, ErrorKind::kIsFolder);
   }
+  errno = 0;
+  const UniqueFile file = OpenFile(path, "rb");
+  if (!file) throw FileErrorFromErrno(FileAction::kOpen, path, errno);
   std::string content;
   char buffer[1 << 16];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, n);
-  if (std::ferror(file.get())) {
-    throw Error("Read error in file \"" + PathText(path) + "\". " + std::strerror(errno));
+  try {
+    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) content.append(buffer, n);
+  } catch (const std::bad_alloc&) {
+    throw FileError(FileAction::kRead, path, ErrorKind::kOutOfMemory);
+  } catch (const std::length_error&) {
+    throw FileError(FileAction::kRead, path, ErrorKind::kOutOfMemory);
   }
+  if (std::ferror(file.get())) throw FileErrorFromErrno(FileAction::kRead, path, errno);
   return content;
 }
 

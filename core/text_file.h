@@ -7,8 +7,9 @@
 
 namespace tolvar {
 
-// The file's octets. Throws tolvar::Error `Cannot open file "<path>". <reason>` when the file
-// cannot be opened, and a read error naming the file when reading fails.
+// The file's octets. Throws tolvar::Error (core/file_error.h) naming the file and the reason
+// when it cannot be opened or read: kFileNotFound, kAccessDenied, kIsFolder, kIoError, and
+// kOutOfMemory when the file does not fit into memory.
 std::string ReadWholeFile(const std::filesystem::path& path);
 
 // The path as Windows-1254 text, for messages.

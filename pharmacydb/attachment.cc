@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/cp1254.h"
 #include "core/error.h"
+#include "pharmacydb/database_error.h"
 #include "pharmacydb/status.h"
 
 namespace tolvar::pharmacydb {
@@ -20,17 +22,22 @@ class ParameterBuffer {
   ParameterBuffer(const ParameterBuffer&) = delete;
   ParameterBuffer& operator=(const ParameterBuffer&) = delete;
 
-  // `what` names the item in the error; it never quotes the value.
+  // `what` names the item in the error (Turkish, UTF-8); it never quotes the value.
   void AddString(char item, const std::string& value, const char* what) {
-    if (value.size() > 255) throw Error(std::string("The database ") + what + " is too long.");
+    if (value.size() > 255) {
+      throw Error(ErrorKind::kInvalidArgument,
+                  Utf8ToCp1254(std::string("Veritabanı ") + what + " 255 karakterden uzun."));
+    }
     bytes_.push_back(item);
     bytes_.push_back(static_cast<char>(value.size()));
     bytes_.append(value);
   }
-  void AddInteger(char item, char value) {
+  void AddInteger(char item, int value) {
     bytes_.push_back(item);
     bytes_.push_back(4);
-    bytes_.append({value, 0, 0, 0});  // little-endian, as the client library reads it
+    for (int i = 0; i < 4; ++i) {  // little-endian, as the client library reads it
+      bytes_.push_back(static_cast<char>((static_cast<unsigned>(value) >> (8 * i)) & 0xFF));
+    }
   }
 
   short length() const { return static_cast<short>(bytes_.size()); }
@@ -41,42 +48,41 @@ class ParameterBuffer {
 };
 
 void FillLogin(ParameterBuffer& dpb, const std::string& user, const std::string& password) {
-  dpb.AddString(isc_dpb_lc_ctype, kCharacterSet, "character set");
-  dpb.AddString(isc_dpb_user_name, user, "user name");
-  dpb.AddString(isc_dpb_password, password, "password");
+  dpb.AddString(isc_dpb_lc_ctype, kCharacterSet, "karakter kümesi");
+  dpb.AddString(isc_dpb_user_name, user, "kullanıcı adı");
+  dpb.AddString(isc_dpb_password, password, "parolası");
   dpb.AddInteger(isc_dpb_sql_dialect, kDialect);
 }
 
-// Masks every occurrence of the password in a message of the client library.
-std::string WithoutPassword(std::string message, const std::string& password) {
-  if (password.empty()) return message;
-  for (size_t at = message.find(password); at != std::string::npos;
-       at = message.find(password, at)) {
-    message.replace(at, password.size(), "***");
-  }
-  return message;
-}
-
-void CheckHidingPassword(const Status& status, const std::string& password) {
-  if (status.failed()) throw Error(WithoutPassword(status.Message(), password));
+// The client library's message goes into the error only when it does not contain the password
+// (see pharmacydb/database_error.h); the message itself names the database.
+void Check(const Status& status, const std::string& database, const std::string& password,
+           int timeoutSeconds) {
+  if (!status.failed()) return;
+  throw DatabaseError(status.Kind(), database, std::string_view(), status.Message(), password,
+                      timeoutSeconds);
 }
 
 short ConnectionStringLength(const std::string& database) {
-  if (database.size() > 32767) throw Error("The database connection string is too long.");
+  if (database.size() > 32767) {
+    throw Error(ErrorKind::kInvalidArgument,
+                Utf8ToCp1254("Veritabanı bağlantı metni 32767 karakterden uzun."));
+  }
   return static_cast<short>(database.size());
 }
 
 }  // namespace
 
 Attachment Attachment::Connect(const std::string& database, const std::string& user,
-                               const std::string& password) {
+                               const std::string& password, int connectTimeoutSeconds) {
   ParameterBuffer dpb;
   FillLogin(dpb, user, password);
+  if (connectTimeoutSeconds > 0) dpb.AddInteger(isc_dpb_connect_timeout, connectTimeoutSeconds);
   Attachment attachment;
   Status status;
   isc_attach_database(status.get(), ConnectionStringLength(database), database.c_str(),
                       &attachment.handle_, dpb.length(), dpb.data());
-  CheckHidingPassword(status, password);
+  Check(status, database, password, connectTimeoutSeconds);
   return attachment;
 }
 
@@ -89,7 +95,7 @@ Attachment Attachment::Create(const std::string& database, const std::string& us
   Status status;
   isc_create_database(status.get(), ConnectionStringLength(database), database.c_str(),
                       &attachment.handle_, dpb.length(), dpb.data(), 0);
-  CheckHidingPassword(status, password);
+  Check(status, database, password, 0);
   return attachment;
 }
 

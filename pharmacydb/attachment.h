@@ -6,8 +6,8 @@
 // the embedded engine.
 //
 // The password goes into the connection parameters and nowhere else: failures throw
-// tolvar::Error with the client library's messages, and should one ever quote the password it
-// is masked before the error leaves this class.
+// tolvar::Error with a Turkish message naming the database (pharmacydb/database_error.h) and
+// the client library's text as detail, left out as a whole should it ever quote the password.
 #ifndef TOLVAR_PHARMACYDB_ATTACHMENT_H_
 #define TOLVAR_PHARMACYDB_ATTACHMENT_H_
 
@@ -19,9 +19,10 @@ namespace tolvar::pharmacydb {
 
 class Attachment {
  public:
-  // Connects to an existing database. Throws tolvar::Error.
+  // Connects to an existing database. A server that has not answered within
+  // `connectTimeoutSeconds` (when above 0) fails with ErrorKind::kTimeout. Throws tolvar::Error.
   static Attachment Connect(const std::string& database, const std::string& user,
-                            const std::string& password);
+                            const std::string& password, int connectTimeoutSeconds = 0);
   // Creates a new database whose default character set is WIN1254 and connects to it.
   // Throws tolvar::Error, among others when the file exists already.
   static Attachment Create(const std::string& database, const std::string& user,

@@ -1,9 +1,12 @@
 #include "pharmacydb/pharmacy_database.h"
 
+#include <new>
 #include <string>
 #include <utility>
 
+#include "core/cp1254.h"
 #include "core/error.h"
+#include "pharmacydb/database_error.h"
 #include "pharmacydb/attachment.h"
 #include "pharmacydb/extra_info.h"
 #include "pharmacydb/statement.h"
@@ -38,8 +41,20 @@ void PharmacyDatabase::ReadPharmacyInfo(PharmacyInfo& info) {
   info.dataVersion.clear();
   Close();
 
-  attachment_ = std::make_unique<pharmacydb::Attachment>(pharmacydb::Attachment::Connect(
-      settings_.database, settings_.dbUser, settings_.dbPassword));
+  // The connection's errors name the database already; the queries' errors get it here.
+  attachment_ = std::make_unique<pharmacydb::Attachment>(
+      pharmacydb::Attachment::Connect(settings_.database, settings_.dbUser, settings_.dbPassword,
+                                      settings_.dbConnectTimeoutSeconds));
+  try {
+    Query(info);
+  } catch (const Error& e) {
+    throw pharmacydb::DatabaseError(e, settings_.database, settings_.dbPassword);
+  } catch (const std::bad_alloc&) {
+    throw pharmacydb::DatabaseError(ErrorKind::kOutOfMemory, settings_.database, {}, {}, {});
+  }
+}
+
+void PharmacyDatabase::Query(PharmacyInfo& info) {
   transaction_ = std::make_unique<pharmacydb::Transaction>(*attachment_);
 
   {
@@ -54,7 +69,9 @@ void PharmacyDatabase::ReadPharmacyInfo(PharmacyInfo& info) {
     Statement query(*transaction_, kSettingsQuery);
     const int column = query.ColumnIndex("ExtraInfo");
     if (!query.IsBlob(column)) {
-      throw Error("Column ExtraInfo of table Ayar is not a text blob; its lines cannot be read.");
+      throw Error(ErrorKind::kNotPharmacyDatabase,
+                  Utf8ToCp1254("Ayar tablosunun ExtraInfo sütunu metin blob'u değil; "
+                               "satırları okunamıyor."));
     }
     query.Execute();
     info.pharmacyGln = query.Fetch()

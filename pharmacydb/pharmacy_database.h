@@ -53,17 +53,20 @@ class PharmacyDatabase : public PharmacyInfoSource {
   // "First row" is the first row the server delivers; further rows are not read. No row, or
   // null, gives empty text. Column names are matched without regard to ASCII letter case.
   //
-  // Any failure throws tolvar::Error, with the client library's own messages where the
-  // failure is the library's: server not reachable, database file missing, login refused,
-  // table or column missing, ExtraInfo not a blob, client library or engine missing. After a
-  // failure dataVersion is empty unless step 4 had stored it; the fields that were not reached
-  // keep their earlier values.
+  // Any failure throws tolvar::Error with a Turkish message that names the database (the
+  // connection string) and a kind: kServerUnreachable, kTimeout (no answer within the
+  // settings' connect time-out), kLogin, kFileNotFound (no database file), kAccessDenied,
+  // kNotPharmacyDatabase (table or column missing, ExtraInfo not a blob), kOutOfMemory,
+  // kDatabase. The client library's text comes as the error's detail, unless it contains the
+  // password: then it is left out whole. After a failure dataVersion is empty unless step 4
+  // had stored it; the fields that were not reached keep their earlier values.
   void ReadPharmacyInfo(PharmacyInfo& info) override;
 
   // True between a ReadPharmacyInfo() that connected and the next one or the destructor.
   bool connected() const;
 
  private:
+  void Query(PharmacyInfo& info);
   void Close();
 
   Settings settings_;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/cp1254.h"
 #include "core/error.h"
 #include "pharmacydb/ascii_case.h"
 #include "pharmacydb/attachment.h"
@@ -56,7 +57,9 @@ int64_t Load(const char* data) {
 
 Statement::Statement(Transaction& transaction, std::string_view sql)
     : transaction_(transaction), row_(NewSqlda(1)) {
-  if (sql.size() > 65535) throw Error("The SQL statement is too long.");
+  if (sql.size() > 65535) {
+    throw Error(ErrorKind::kInvalidArgument, Utf8ToCp1254("SQL cümlesi 65535 karakterden uzun."));
+  }
   Status status;
   isc_dsql_allocate_statement(status.get(), transaction_.attachment().handle(), &handle_);
   status.Check();
@@ -95,7 +98,9 @@ void Statement::Execute() {
 }
 
 bool Statement::Fetch() {
-  if (!cursorOpen_) throw Error("The statement has no open cursor to fetch from.");
+  if (!cursorOpen_) {
+    throw Error(ErrorKind::kDatabase, Utf8ToCp1254("Okunacak satır kümesi açık değil."));
+  }
   Status status;
   const ISC_STATUS result = isc_dsql_fetch(status.get(), &handle_, kDialect, row_.get());
   if (result == 100) return false;
@@ -109,11 +114,15 @@ int Statement::ColumnIndex(std::string_view name) const {
   for (int i = 0; i < row_->sqld; ++i) {
     if (EqualIgnoringAsciiCase(Name(row_->sqlvar[i]), name)) return i;
   }
-  throw Error("Column \"" + std::string(name) + "\" not found.");
+  throw Error(ErrorKind::kNotPharmacyDatabase,
+              std::string(name) + Utf8ToCp1254(" sütunu yok."));
 }
 
 const XSQLVAR& Statement::Column(int column) const {
-  if (column < 0 || column >= row_->sqld) throw Error("Column number out of range.");
+  if (column < 0 || column >= row_->sqld) {
+    throw Error(ErrorKind::kDatabase, Utf8ToCp1254("Böyle bir sütun yok: ") +
+                                          std::to_string(column) + ".");
+  }
   return row_->sqlvar[column];
 }
 
@@ -143,7 +152,8 @@ std::string Statement::Text(int column) {
       return Blob(transaction_, id).ReadAll();
     }
     default:
-      throw Error("Column \"" + std::string(Name(var)) + "\" cannot be read as text.");
+      throw Error(ErrorKind::kNotPharmacyDatabase,
+                  std::string(Name(var)) + Utf8ToCp1254(" sütunu metin olarak okunamıyor."));
   }
 }
 

@@ -1,8 +1,14 @@
 #include "pharmacydb/status.h"
 
+#include <cerrno>
+
+#include "core/cp1254.h"
 #include "core/error.h"
 
 namespace tolvar::pharmacydb {
+
+const std::string_view kClientFailure =
+    "Veritaban\xFD i\xFElemi ba\xFE" "ar\xFDs\xFDz oldu.";
 
 Status::Status() : vector_{} {}
 
@@ -23,8 +29,58 @@ std::string Status::Message() const {
   return message;
 }
 
+bool Status::HasArgument(ISC_STATUS type, ISC_STATUS value) const {
+  // Entries are (type, value) pairs, but for isc_arg_cstring which is (type, length, text);
+  // the vector ends with isc_arg_end.
+  for (std::size_t i = 0; i + 1 < ISC_STATUS_LENGTH && vector_[i] != isc_arg_end;) {
+    if (vector_[i] == type && vector_[i + 1] == value) return true;
+    i += vector_[i] == isc_arg_cstring ? 3 : 2;
+  }
+  return false;
+}
+
+bool Status::Contains(ISC_STATUS code) const { return HasArgument(isc_arg_gds, code); }
+
+bool Status::HasOsError(int posixError) const {
+  if (HasArgument(isc_arg_unix, posixError)) return true;
+  // The Windows client reports Winsock and file errors by their own numbers.
+  switch (posixError) {
+    case ETIMEDOUT:
+      return HasArgument(isc_arg_win32, 10060);  // WSAETIMEDOUT
+    case ENOENT:
+      return HasArgument(isc_arg_win32, 2) || HasArgument(isc_arg_win32, 3);
+    case EACCES:
+      return HasArgument(isc_arg_win32, 5);
+    default:
+      return false;
+  }
+}
+
+ErrorKind Status::Kind() const {
+  if (!failed()) return ErrorKind::kOther;
+  if (Contains(isc_login)) return ErrorKind::kLogin;
+  if (Contains(isc_no_priv)) return ErrorKind::kAccessDenied;
+  if (Contains(isc_virmemexh)) return ErrorKind::kOutOfMemory;
+  if (Contains(isc_network_error) || Contains(isc_net_connect_err) ||
+      Contains(isc_net_connect_listen_err) || Contains(isc_net_read_err) ||
+      Contains(isc_conn_lost) || Contains(isc_unavailable)) {
+    // The operating system's reason comes along as a number: a time-out is told apart.
+    return HasOsError(ETIMEDOUT) ? ErrorKind::kTimeout : ErrorKind::kServerUnreachable;
+  }
+  if (Contains(isc_io_error)) {
+    if (HasOsError(ENOENT)) return ErrorKind::kFileNotFound;
+    if (HasOsError(EACCES) || HasOsError(EPERM)) return ErrorKind::kAccessDenied;
+    return ErrorKind::kFileNotFound;
+  }
+  if (Contains(isc_dsql_relation_err) || Contains(isc_dsql_field_err) ||
+      Contains(isc_bad_db_format) || Contains(isc_wrong_ods)) {
+    return ErrorKind::kNotPharmacyDatabase;
+  }
+  return ErrorKind::kDatabase;
+}
+
 void Status::Check() const {
-  if (failed()) throw Error(Message());
+  if (failed()) throw Error(Kind(), std::string(kClientFailure), Message());
 }
 
 }  // namespace tolvar::pharmacydb

@@ -3,6 +3,7 @@
 #include <freexl.h>
 
 #include <string>
+#include <system_error>
 
 #include "core/cp1254.h"
 #include "core/error.h"
@@ -36,16 +37,27 @@ std::string FreeXlReason(int code) {
   }
 }
 
+ErrorKind FreeXlKind(int code) {
+  switch (code) {
+    case FREEXL_FILE_NOT_FOUND:
+      return ErrorKind::kFileNotFound;
+    case FREEXL_INSUFFICIENT_MEMORY:
+      return ErrorKind::kOutOfMemory;
+    default:
+      return ErrorKind::kDamaged;
+  }
+}
+
 [[noreturn]] void Unreadable(const std::filesystem::path& workbook, int code) {
-  throw Error("Fiyat listesi okunamad\xFD: \"" + PathText(workbook) + "\". " + FreeXlReason(code));
+  throw Error(FreeXlKind(code),
+              "Fiyat listesi okunamad\xFD: \"" + PathText(workbook) + "\". " + FreeXlReason(code));
 }
 
 class Workbook {
  public:
-  explicit Workbook(const std::filesystem::path& path) : path_(path) {
-    // FreeXL opens by narrow name only.
-    const NarrowFileName name(path);
-    const int rc = freexl_open(name.c_str(), &handle_);
+  // FreeXL opens by narrow name only; a temporary copy made for that outlives the handle.
+  explicit Workbook(const std::filesystem::path& path) : path_(path), name_(path) {
+    const int rc = freexl_open(name_.c_str(), &handle_);
     if (rc != FREEXL_OK) {
       Close();
       Unreadable(path_, rc);
@@ -67,6 +79,7 @@ class Workbook {
   }
 
   std::filesystem::path path_;
+  NarrowFileName name_;
   const void* handle_ = nullptr;
 };
 
@@ -150,7 +163,14 @@ void ImportPriceWorkbook(const TmxStorage& store, const std::filesystem::path& w
                          MemTable& priceTable, WaitIndicator* wait) {
   if (!priceTable.Active()) priceTable.Open();
   store.SaveToFile(store.ItemAt(kPriceWorkbookItem), workbook);
-  ReadPriceWorkbook(workbook, priceTable, wait);
+  try {
+    ReadPriceWorkbook(workbook, priceTable, wait);
+  } catch (...) {
+    // The file is this call's own; a failed import takes it away again.
+    std::error_code ignored;
+    std::filesystem::remove(workbook, ignored);
+    throw;
+  }
   priceTable.First();
 }
 

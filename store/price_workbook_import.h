@@ -30,9 +30,11 @@ void ReadPriceWorkbook(const std::filesystem::path& workbook, MemTable& priceTab
                        WaitIndicator* wait = nullptr);
 
 // Opens the price table when it is closed, writes the store's price workbook item to
-// `workbook` (replacing any earlier copy; the store's "Cannot create file" error leaves this
-// function before anything is imported) and reads it with ReadPriceWorkbook, showing the wait
-// indicator while the rows are transferred. Leaves the table on its first row.
+// `workbook` (replacing any earlier copy; when it cannot be written the store's error leaves
+// this function before anything is imported and the earlier file as it was) and reads it with
+// ReadPriceWorkbook, showing the wait indicator while the rows are transferred. When reading
+// fails the file written is removed before the error goes on. Leaves the table on its first
+// row.
 void ImportPriceWorkbook(const TmxStorage& store, const std::filesystem::path& workbook,
                          MemTable& priceTable, WaitIndicator* wait = nullptr);
 

@@ -1,12 +1,16 @@
 #include "store/storage.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
+#include "core/cp1254.h"
 #include "core/error.h"
+#include "core/file_error.h"
 #include "core/text_file.h"
 #include "store/ratio_text.h"
 #include "store/zlib_reader.h"
@@ -32,20 +36,48 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string ShortReadMessage(const TmxStoredItem& item) {
-  return "Stream read error: stored item \"" + item.Name() +
-         "\" inflates to fewer octets than its length field says";
+[[noreturn]] void ThrowShortRead(const TmxStoredItem& item) {
+  throw Error(ErrorKind::kDamaged,
+              Utf8ToCp1254("Programın içindeki \"") + item.Name() +
+                  Utf8ToCp1254("\" verisi bozuk: beklenenden kısa."),
+              "Stream read error: the item inflates to fewer octets than its length field says");
 }
 
 void WriteOrThrow(std::ostream& destination, const char* octets, std::size_t n) {
+  errno = 0;
   destination.write(octets, static_cast<std::streamsize>(n));
-  if (!destination) throw Error("Stream write error");
+  if (!destination) {
+    const int error = errno != 0 ? errno : EIO;
+    const ErrorKind kind = FileErrorKindFromErrno(error);
+    throw Error(kind, Utf8ToCp1254("Veri yazılamadı: ") + FileReason(kind) + ".",
+                "Stream write error: " + Utf8ToCp1254(std::generic_category().message(error)));
+  }
 }
 
-std::string FullPathText(const std::filesystem::path& path) {
+std::filesystem::path FullPath(const std::filesystem::path& path) {
   std::error_code ignored;
   const std::filesystem::path full = std::filesystem::absolute(path, ignored);
-  return PathText(full.empty() ? path : full);
+  return full.empty() ? path : full;
+}
+
+// A name in the folder of `path` that no other file is likely to bear: the file is written
+// under it and renamed to `path` only when complete.
+std::filesystem::path TemporaryNameFor(const std::filesystem::path& path) {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned seed = std::random_device{}();
+  const unsigned n = seed ^ (counter.fetch_add(1) * 2654435761u);
+  char suffix[16];
+  static const char kDigits[] = "0123456789abcdef";
+  for (int i = 0; i < 8; ++i) suffix[i] = kDigits[(n >> (4 * i)) & 0xF];
+  suffix[8] = '\0';
+  std::filesystem::path temporary = path;
+  temporary += std::string(".") + suffix + ".tmp";
+  return temporary;
+}
+
+void RemoveQuietly(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
 }
 
 }  // namespace
@@ -94,24 +126,52 @@ std::string TmxStorage::Version() const {
 }
 
 void TmxStorage::SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path) const {
-  if (item == nullptr) throw Error("No stored item to write");
-  // Opened for reading and writing and truncated, so nothing of an older, longer file remains.
-  // POSIX has no share modes; on Windows the runtime opens the file without denying others,
-  // which the fixed working paths make harmless.
-  errno = 0;
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!file.is_open()) {
-    const int error = errno != 0 ? errno : EIO;
-    throw Error("Cannot create file \"" + FullPathText(path) + "\". " +
-                std::generic_category().message(error));
+  if (item == nullptr) {
+    throw Error(ErrorKind::kDamaged, Utf8ToCp1254("Programın içinde yazılacak veri yok."));
   }
-  SaveToStream(item, file);  // on failure the stream's destructor closes the file
-  file.close();
-  if (!file) throw Error("Stream write error");
+  const std::filesystem::path full = FullPath(path);
+  // Written under a temporary name in the same folder and renamed when complete, so that a
+  // failure (disk full, a folder in the file's place, no permission) never leaves a truncated
+  // file under the real name; an earlier file of that name stays as it was until the rename.
+  const std::filesystem::path temporary = TemporaryNameFor(full);
+  {
+    errno = 0;
+    std::ofstream file(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
+    if (!file.is_open()) {
+      const int error = errno != 0 ? errno : EIO;
+      throw FileErrorFromErrno(FileAction::kCreate, full, error);
+    }
+    try {
+      SaveToStream(item, file);
+      errno = 0;
+      file.close();
+      if (!file) {
+        const int error = errno != 0 ? errno : EIO;
+        throw FileErrorFromErrno(FileAction::kWrite, full, error);
+      }
+    } catch (const Error& e) {
+      file.close();
+      RemoveQuietly(temporary);
+      if (e.kind() == ErrorKind::kDamaged) throw;
+      throw FileError(FileAction::kWrite, full, e.kind(), e.detail());
+    } catch (...) {
+      file.close();
+      RemoveQuietly(temporary);
+      throw;
+    }
+  }
+  std::error_code renamed;
+  std::filesystem::rename(temporary, full, renamed);
+  if (renamed) {
+    RemoveQuietly(temporary);
+    throw FileError(FileAction::kReplace, full, renamed);
+  }
 }
 
 void TmxStorage::SaveToStream(const TmxStoredItem* item, std::ostream& destination) const {
-  if (item == nullptr) throw Error("No stored item to write");
+  if (item == nullptr) {
+    throw Error(ErrorKind::kDamaged, Utf8ToCp1254("Programın içinde yazılacak veri yok."));
+  }
   const std::string& content = item->content_;
   if (item->compression_ == clNone || content.empty()) {
     WriteOrThrow(destination, content.data(), content.size());
@@ -120,7 +180,7 @@ void TmxStorage::SaveToStream(const TmxStoredItem* item, std::ostream& destinati
   ZlibReader reader(content);
   unsigned char length[4];
   if (reader.Read(reinterpret_cast<char*>(length), sizeof length) != sizeof length) {
-    throw Error(ShortReadMessage(*item));
+    ThrowShortRead(*item);
   }
   std::uint64_t remaining = std::uint64_t{length[0]} | std::uint64_t{length[1]} << 8 |
                             std::uint64_t{length[2]} << 16 | std::uint64_t{length[3]} << 24;
@@ -130,7 +190,7 @@ void TmxStorage::SaveToStream(const TmxStoredItem* item, std::ostream& destinati
         remaining < kPieceSize ? static_cast<std::size_t>(remaining) : kPieceSize;
     const std::size_t got = reader.Read(piece.data(), want);
     WriteOrThrow(destination, piece.data(), got);
-    if (got < want) throw Error(ShortReadMessage(*item));
+    if (got < want) ThrowShortRead(*item);
     remaining -= got;
   }
 }

@@ -79,22 +79,26 @@ class TmxStorage {
 
   // ---- Writing items out.
 
-  // Creates the file at `path` (UTF-8 where the platform's paths are narrow), replacing any file
-  // of that name with nothing of it left, writes the item's file into it with SaveToStream and
-  // closes it, also when writing fails. Throws tolvar::Error:
-  //  - `Cannot create file "<full path>". <system reason>` when the file cannot be created (the
-  //    path in Windows-1254); nothing is written then;
-  //  - whatever SaveToStream throws, the file keeping what was written before the failure;
-  //  - "No stored item to write" for a null item, before touching the file.
+  // Writes the item's file to `path` (UTF-8 where the platform's paths are narrow), replacing
+  // any file of that name with nothing of it left. The file is written with SaveToStream under
+  // a temporary name in the same folder and renamed to `path` only when complete: on any
+  // failure nothing is left under the temporary name and a file already at `path` stays as it
+  // was. Throws tolvar::Error (core/file_error.h) naming the full path:
+  //  - kFileNotFound, kAccessDenied, kIsFolder, kDiskFull or kIoError when the file cannot be
+  //    created, written or put in place (a missing folder, no permission, a folder in the
+  //    file's place, disk full), the system's text as detail;
+  //  - kDamaged for a null item or a content that SaveToStream cannot inflate.
   void SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path) const;
 
   // Writes the item's uncompressed file at the destination's current position. A compressed
   // item is inflated afresh on every call, piece by piece through a fixed-size buffer; the
   // octets after the first L are not read. An item with empty content writes nothing. Throws
   // tolvar::Error:
-  //  - "Decompression error: <zlib's reason>" when the content does not inflate;
-  //  - "Stream read error: ..." when it inflates to fewer octets than its length field says;
-  //  - "Stream write error" when the destination fails.
+  //  - kDamaged, detail "Decompression error: <zlib's reason>", when the content does not
+  //    inflate, and detail "Stream read error: ..." when it inflates to fewer octets than its
+  //    length field says;
+  //  - the kind of the system's error (kDiskFull, kIoError, ...), detail "Stream write
+  //    error: ...", when the destination fails.
   // Octets written before a failure stay written.
   void SaveToStream(const TmxStoredItem* item, std::ostream& destination) const;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/cp1254.h"
 #include "core/error.h"
 #include "store/storage.h"
 
@@ -60,7 +61,8 @@ class ImageReader {
   std::string_view Text() { return Octets(U32()); }
 
   [[noreturn]] static void Damaged(const std::string& why) {
-    throw Error("Stored item table is damaged: " + why);
+    throw Error(ErrorKind::kDamaged, Utf8ToCp1254("Programın içindeki veri tablosu bozuk."),
+                "Stored item table is damaged: " + why);
   }
 
  private:
@@ -128,7 +130,8 @@ void TmxStorage::ReadFrom(std::string_view image) {
       ImageReader::Damaged("it does not begin with TMXS");
     }
     if (const std::uint8_t version = r.U8(); version != kFormatVersion) {
-      throw Error("Stored item table has the unknown format version " + std::to_string(version));
+      throw Error(ErrorKind::kDamaged, Utf8ToCp1254("Programın içindeki veri tablosu bozuk."),
+                  "Stored item table has the unknown format version " + std::to_string(version));
     }
     for (std::uint8_t id = r.U8(); id != kEnd; id = r.U8()) {
       switch (id) {

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "core/cp1254.h"
 #include "core/error.h"
 
 namespace tolvar {
@@ -11,7 +12,8 @@ namespace {
 
 [[noreturn]] void ThrowDecompressionError(const z_stream& stream, int code) {
   const char* reason = stream.msg != nullptr ? stream.msg : zError(code);
-  throw Error(std::string("Decompression error: ") + reason);
+  throw Error(ErrorKind::kDamaged, Utf8ToCp1254("Programın içindeki veri bozuk: açılamıyor."),
+              std::string("Decompression error: ") + reason);
 }
 
 }  // namespace

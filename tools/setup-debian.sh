@@ -30,14 +30,20 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 
-export DEBIAN_FRONTEND=noninteractive
-# The Firebird server package would start its service and ask for a password; this machine has
-# no init system, and tools/firebird-server.sh starts the server for the tests itself.
-echo "firebird3.0-server shared/firebird/enabled boolean false" | "${sudo_cmd[@]}" debconf-set-selections 2>/dev/null || true
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  # The Firebird server package would start its service and ask for a password; this machine
+  # has no init system, and tools/firebird-server.sh starts the server for the tests itself.
+  echo "firebird3.0-server shared/firebird/enabled boolean false" | "${sudo_cmd[@]}" debconf-set-selections 2>/dev/null || true
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Turkish locale: Qt switches the C locale to the user's at start-up, and the tests check
+# that numbers are written the same way under it.
+if ! locale -a 2>/dev/null | grep -qix 'tr_TR\.utf8'; then
+  "${sudo_cmd[@]}" localedef -i tr_TR -c -f UTF-8 tr_TR.UTF-8
+fi

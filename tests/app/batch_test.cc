@@ -113,7 +113,9 @@ TEST_F(Batch, ErrorsExitWithOneAndStillPrintWhatThePassesRecorded) {
   const Result r = RunBatch({"--fiyat", PriceCutList(), "--kki", "/yok/kki.csv", "--sicil", "1",
                              "--json"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Hata: Cannot open file \"/yok/kki.csv\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Hata: \"/yok/kki.csv\" dosyası açılamadı: dosya ya da klasör bulunamadı."),
+            std::string::npos)
+      << r.err;
   EXPECT_EQ(r.err.find("Aktarım Tamamlandı"), std::string::npos) << r.err;
   EXPECT_EQ(nlohmann::json::parse(r.out)["tables"]["memStokZarar"].size(), 2u);
 

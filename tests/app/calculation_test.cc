@@ -157,6 +157,7 @@ TEST_F(CalculationRun, AMissingListEndsTheRunWithItsErrorAfterTheClosingSteps) {
     Run();
     FAIL() << "no error";
   } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
     EXPECT_NE(std::string(e.what()).find("yok.csv"), std::string::npos) << e.what();
   }
   EXPECT_TRUE(messages_.shown.empty());  // never "Aktarım Tamamlandı" for a failed run
@@ -192,7 +193,10 @@ TEST_F(CalculationRun, AMissingRaporFolderStopsAtTheImport) {
     Run();
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"", 0), 0u) << e.what();
+    EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound) << e.what();
+    EXPECT_NE(e.message().find("dsf_fiyat_listesi.xls\" dosyas\xFD olu\xFEturulamad\xFD"),
+              std::string::npos)
+        << e.what();
   }
   EXPECT_TRUE(WorkingFolderFiles().empty());  // no reference list was written
   EXPECT_TRUE(messages_.shown.empty());
@@ -204,7 +208,12 @@ class DamagedWorkbook : public EmbeddedReferenceData {
   DamagedWorkbook() : EmbeddedReferenceData(EmbeddedStore()) {}
   void ImportPrices(MemTable& priceTable, const std::filesystem::path& workbook) override {
     std::ofstream(workbook, std::ios::binary) << "not a workbook";
-    ReadPriceWorkbook(workbook, priceTable);
+    try {
+      ReadPriceWorkbook(workbook, priceTable);
+    } catch (...) {
+      std::filesystem::remove(workbook);
+      throw;
+    }
   }
 };
 
@@ -221,6 +230,37 @@ TEST_F(CalculationRun, AnUnreadablePriceWorkbookStopsTheRun) {
   }
   EXPECT_TRUE(messages_.shown.empty());
   EXPECT_EQ(tables_.memStokZarar.RecordCount(), 3);  // the previous results are still shown
+}
+
+// A working file that cannot be written (here a folder stands in its place) ends the run
+// before its passes with an error naming it; the working files the run wrote are gone again,
+// and every file it did not write is as it was.
+TEST_F(CalculationRun, AFailureBeforeThePassesTakesAwayOnlyWhatTheRunWrote) {
+  RunBothLists();
+  messages_.shown.clear();
+  std::filesystem::create_directory(work_.path() / "srvKKI.csv");
+  std::ofstream(work_.path() / "srvKKI.csv" / "eczane.txt") << "kalmal\xFD";
+  std::ofstream(work_.path() / "srvKKIFiyat.csv") << "eski";
+  const auto before = WorkingFolderFiles();
+  try {
+    Run();
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kIsFolder) << e.what();
+    EXPECT_NE(e.message().find("srvKKI.csv\" dosyas\xFD"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(WorkingFolderFiles(), before);
+  EXPECT_EQ(FileBytes(work_.path() / "srvKKIFiyat.csv"), "eski");
+  EXPECT_EQ(FileBytes(work_.path() / "srvKKI.csv" / "eczane.txt"), "kalmal\xFD");
+  EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(CalculationRun, AnUnreadablePriceWorkbookLeavesNoWorkbookBehind) {
+  DamagedWorkbook damaged;
+  view_.priceCutList = List("fiyat.csv", ListWithHeader({}));
+  const auto before = WorkingFolderFiles();
+  EXPECT_THROW(MakeCalculation(damaged).Run(), Error);
+  EXPECT_EQ(WorkingFolderFiles(), before);
 }
 
 TEST_F(CalculationRun, TheSampleListsAgreeWithThemselves) {

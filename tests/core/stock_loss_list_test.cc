@@ -93,14 +93,29 @@ TEST(ReadStockLossList, SplitsAtEveryKindOfLineBreak) {
   EXPECT_TRUE(ReadStockLossList(dir.Write("empty.csv", "")).empty());
 }
 
-TEST(ReadStockLossList, MissingFileIsAnErrorNamingIt) {
+TEST(ReadStockLossList, FilesThatCannotBeReadAreTurkishErrorsNamingThem) {
   testing::TempDir dir;
-  try {
-    ReadStockLossList(dir.path() / "yok.csv");
-    FAIL() << "no error";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("Cannot open file \""), std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("yok.csv\"."), std::string::npos);
+  std::filesystem::create_directory(dir.path() / "klas\xC3\xB6r.csv");  // "klasör.csv"
+  const struct {
+    std::filesystem::path path;
+    ErrorKind kind;
+    std::string message;
+  } cases[] = {
+      {dir.path() / "yok.csv", ErrorKind::kFileNotFound,
+       "\"" + (dir.path() / "yok.csv").string() +
+           "\" dosyas\xFD a\xE7\xFDlamad\xFD: dosya ya da klas\xF6r bulunamad\xFD."},
+      {dir.path() / "klas\xC3\xB6r.csv", ErrorKind::kIsFolder,
+       "\"" + dir.path().string() + "/klas\xF6r.csv" +
+           "\" dosyas\xFD a\xE7\xFDlamad\xFD: bu adda bir klas\xF6r var, dosya de\xF0il."},
+  };
+  for (const auto& c : cases) {
+    try {
+      ReadStockLossList(c.path);
+      FAIL() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_EQ(e.message(), c.message);
+    }
   }
 }
 

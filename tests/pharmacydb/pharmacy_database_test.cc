@@ -151,7 +151,8 @@ struct FailureCase {
   const char* name;
   std::vector<std::string> sql;
   Target target;
-  const char* messagePart;
+  ErrorKind kind;
+  const char* messagePart;  // of the client library's text, the error's detail
   PharmacyInfo expected;  // what is left of {"old-version", "old-name", "old-gln"}
 };
 
@@ -188,7 +189,11 @@ TEST_P(FailureTest, ThrowsWithoutPassword) {
     FAIL() << "ReadPharmacyInfo did not throw";
   } catch (const Error& e) {
     const std::string message = e.what();
-    EXPECT_THAT(message, HasSubstr(c.messagePart));
+    EXPECT_EQ(e.kind(), c.kind) << message;
+    // Our Turkish message names the database; the client library's text follows as detail.
+    EXPECT_THAT(e.message(), HasSubstr("veritaban\xFD"));
+    EXPECT_THAT(e.message(), HasSubstr("(" + settings.database + ")"));
+    EXPECT_THAT(e.detail(), HasSubstr(c.messagePart));
     EXPECT_THAT(message, Not(HasSubstr(settings.dbPassword)));
     EXPECT_THAT(message, Not(HasSubstr(serverPassword)));
   }
@@ -199,17 +204,21 @@ const std::vector<std::string> kSampleRows =
     Join(pharmacysql::Schema(), pharmacysql::Rows({"2012.0.0.0", "Eczane", "868"}));
 
 const FailureCase kFailureCases[] = {
-    {"WrongPassword", kSampleRows, Target::kWrongPassword, "password",
+    {"WrongPassword", kSampleRows, Target::kWrongPassword, ErrorKind::kLogin, "password",
      {"", "old-name", "old-gln"}},
-    {"MissingFile", kSampleRows, Target::kMissingFile, "I/O error", {"", "old-name", "old-gln"}},
-    {"ServerNotReachable", kSampleRows, Target::kClosedPort, "network request",
+    {"MissingFile", kSampleRows, Target::kMissingFile, ErrorKind::kFileNotFound, "I/O error",
      {"", "old-name", "old-gln"}},
-    {"MissingTable", {"CREATE TABLE FIRMA (FNAME VARCHAR(10))"}, Target::kDatabase, "VINFO",
+    {"ServerNotReachable", kSampleRows, Target::kClosedPort, ErrorKind::kServerUnreachable,
+     "network request",
+     {"", "old-name", "old-gln"}},
+    {"MissingTable", {"CREATE TABLE FIRMA (FNAME VARCHAR(10))"}, Target::kDatabase,
+     ErrorKind::kNotPharmacyDatabase, "VINFO",
      {"", "old-name", "old-gln"}},
     {"MissingColumn",
      {"CREATE TABLE VINFO (DATA_VERSION VARCHAR(20))", "INSERT INTO VINFO VALUES ('2012.0.0.0')",
       "CREATE TABLE FIRMA (NAME VARCHAR(10), ECZACIADI VARCHAR(10), ECZACISADI VARCHAR(10))"},
-     Target::kDatabase, "FNAME", {"2012.0.0.0", "old-name", "old-gln"}},
+     Target::kDatabase, ErrorKind::kNotPharmacyDatabase, "FNAME",
+     {"2012.0.0.0", "old-name", "old-gln"}},
     // ExtraInfo held in a plain character column cannot be read as lines of text, even
     // though its text would hold the entry.
     {"ExtraInfoNotBlob",
@@ -217,7 +226,7 @@ const FailureCase kFailureCases[] = {
       "CREATE TABLE FIRMA (FNAME VARCHAR(10), ECZACIADI VARCHAR(10), ECZACISADI VARCHAR(10))",
       "INSERT INTO FIRMA (FNAME) VALUES ('Eczane')",
       "CREATE TABLE AYAR (EXTRAINFO CHAR(40))", "INSERT INTO AYAR VALUES ('WS_GLN=868')"},
-     Target::kDatabase, "ExtraInfo", {"2012.0.0.0", "Eczane", "old-gln"}},
+     Target::kDatabase, ErrorKind::kNotPharmacyDatabase, "", {"2012.0.0.0", "Eczane", "old-gln"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(pharmacydb, FailureTest, ::testing::ValuesIn(kFailureCases),

@@ -165,7 +165,9 @@ TEST(ImportPriceWorkbook, AMissingFolderStopsItBeforeAnyRow) {
                         tables.memFiyatListesi);
     FAIL() << "no error";
   } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Cannot create file \"", 0), 0u) << e.what();
+    EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound) << e.what();
+    EXPECT_NE(e.message().find("Rapor/dsf_fiyat_listesi.xls\" dosyas\xFD"), std::string::npos)
+        << e.what();
   }
   EXPECT_EQ(tables.memFiyatListesi.RecordCount(), 0);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -110,7 +113,17 @@ TEST(StoreWriteOut, StreamGetsTheFileAtItsCurrentPosition) {
   EXPECT_EQ(out.str(), "before:GTIN");
 }
 
-// Contents that the store did not make itself: what comes out, and how it fails.
+// The names in a folder.
+std::set<std::string> FolderNames(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// Contents that the store did not make itself: what comes out, and how it fails. A failure
+// leaves the earlier file as it was and nothing under another name.
 TEST(StoreWriteOut, StoredContentDecidesWhatComesOut) {
   const std::string ten = "0123456789";
   const std::string whole = Deflated(LengthField(1000) + SampleOctets(1000));
@@ -122,21 +135,20 @@ TEST(StoreWriteOut, StoredContentDecidesWhatComesOut) {
     const char* what;
     std::string content;
     std::string written;  // what the file holds afterwards
-    const char* error;    // beginning of the message; nullptr: no error
-    bool prefix = false;  // the file holds only a shorter prefix of `written`
+    const char* detail;   // beginning of the error's detail; nullptr: no error
   };
   const Case cases[] = {
       {"empty content", "", "", nullptr},
       {"length field 0", Deflated(LengthField(0)), "", nullptr},
       {"length field 0, octets after it", Deflated(LengthField(0) + ten), "", nullptr},
       {"octets after the first L are not read", Deflated(LengthField(4) + ten), "0123", nullptr},
-      {"length field longer than the data", Deflated(LengthField(100) + ten), ten,
+      {"length field longer than the data", Deflated(LengthField(100) + ten), "old contents",
        "Stream read error"},
-      {"truncated stream", whole.substr(0, whole.size() / 2), SampleOctets(1000),
-       "Stream read error", true},
-      {"no room for the length field", Deflated("ab"), "", "Stream read error"},
-      {"damaged header", badHeader, "", "Decompression error"},
-      {"damaged deflate data", badBlockType, "", "Decompression error"},
+      {"truncated stream", whole.substr(0, whole.size() / 2), "old contents",
+       "Stream read error"},
+      {"no room for the length field", Deflated("ab"), "old contents", "Stream read error"},
+      {"damaged header", badHeader, "old contents", "Decompression error"},
+      {"damaged deflate data", badBlockType, "old contents", "Decompression error"},
   };
   ScratchDir dir;
   const auto path = dir.path() / "item.bin";
@@ -148,39 +160,55 @@ TEST(StoreWriteOut, StoredContentDecidesWhatComesOut) {
     WriteWholeFile(path, "old contents");
     try {
       storage.SaveToFile(item, path);
-      EXPECT_EQ(c.error, nullptr) << "no error";
+      EXPECT_EQ(c.detail, nullptr) << "no error";
     } catch (const Error& e) {
-      ASSERT_NE(c.error, nullptr) << e.what();
-      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+      ASSERT_NE(c.detail, nullptr) << e.what();
+      EXPECT_EQ(e.kind(), ErrorKind::kDamaged);
+      EXPECT_EQ(e.detail().rfind(c.detail, 0), 0u) << e.what();
+      EXPECT_EQ(e.message().rfind("Program\xFDn i\xE7indeki", 0), 0u) << e.message();
     }
-    const std::string file = ReadWholeFile(path);
-    if (c.prefix) {
-      EXPECT_LT(file.size(), c.written.size());
-      EXPECT_EQ(file, c.written.substr(0, file.size()));
-    } else {
-      EXPECT_EQ(file, c.written);
-    }
+    EXPECT_EQ(ReadWholeFile(path), c.written);
+    EXPECT_EQ(FolderNames(dir.path()), std::set<std::string>{"item.bin"});
   }
 }
 
-TEST(StoreWriteOut, CannotCreateFileNamesTheFullPath) {
+// Files that cannot be made: the message names the full path and the reason in Turkish, the
+// system's text follows as detail, and nothing is left behind.
+TEST(StoreWriteOut, FailuresNameTheFileAndTheReasonAndLeaveNothing) {
   ScratchDir dir;
   // A missing folder whose name Windows-1254 can hold: "Rapor_ğ" (ğ is 0xF0 there).
   const std::filesystem::path missing = dir.path() / "Rapor_\xC4\x9F";
+  const std::filesystem::path folderInPlace = dir.path() / "srvKKI.csv";
+  std::filesystem::create_directory(folderInPlace);
   TmxStorage storage;
   TmxStoredItem* item = storage.Add();
   Load(storage, item, "data");
-  try {
-    storage.SaveToFile(item, missing / "dsf_fiyat_listesi.xls");
-    FAIL() << "created";
-  } catch (const Error& e) {
-    const std::string expected =
-        "Cannot create file \"" + dir.path().string() + "/Rapor_\xF0/dsf_fiyat_listesi.xls\". ";
-    const std::string message = e.what();
-    EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
-    EXPECT_GT(message.size(), expected.size()) << "no system reason";
+  struct Case {
+    std::filesystem::path target;
+    std::string pathText;  // Windows-1254
+    ErrorKind kind;
+    std::string reason;
+  } cases[] = {
+      {missing / "dsf_fiyat_listesi.xls", dir.path().string() + "/Rapor_\xF0/dsf_fiyat_listesi.xls",
+       ErrorKind::kFileNotFound, "olu\xFEturulamad\xFD: dosya ya da klas\xF6r bulunamad\xFD."},
+      {folderInPlace, folderInPlace.string(), ErrorKind::kIsFolder,
+       "kaydedilemedi: bu adda bir klas\xF6r var, dosya de\xF0il."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pathText);
+    try {
+      storage.SaveToFile(item, c.target);
+      FAIL() << "written";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_EQ(e.message(), "\"" + c.pathText + "\" dosyas\xFD " + c.reason);
+      EXPECT_FALSE(e.detail().empty()) << "no system reason";
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_TRUE(std::filesystem::is_directory(folderInPlace));
+  EXPECT_TRUE(std::filesystem::is_empty(folderInPlace));
+  EXPECT_EQ(FolderNames(dir.path()), std::set<std::string>{"srvKKI.csv"});
 }
 
 TEST(StoreWriteOut, NoItemIsAnError) {
@@ -190,17 +218,20 @@ TEST(StoreWriteOut, NoItemIsAnError) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "x"));
 }
 
-TEST(StoreWriteOut, FailingDestinationIsAWriteError) {
+// A destination that fails says why: a full disk is told apart from other failures.
+TEST(StoreWriteOut, FailingDestinationIsAWriteErrorOfItsKind) {
   TmxStorage storage;
   TmxStoredItem* item = storage.Add();
-  Load(storage, item, SampleOctets(1000));
-  std::ostringstream broken;
-  broken.setstate(std::ios::badbit);
+  Load(storage, item, SampleOctets(1 << 20));
+  std::ofstream full("/dev/full", std::ios::binary);
+  ASSERT_TRUE(full.is_open());
   try {
-    storage.SaveToStream(item, broken);
+    storage.SaveToStream(item, full);
     FAIL() << "written";
   } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "Stream write error");
+    EXPECT_EQ(e.kind(), ErrorKind::kDiskFull) << e.what();
+    EXPECT_EQ(e.message(), "Veri yaz\xFDlamad\xFD: diskte yer kalmad\xFD.");
+    EXPECT_EQ(e.detail().rfind("Stream write error", 0), 0u) << e.detail();
   }
 }
 
