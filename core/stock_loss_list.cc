@@ -1,6 +1,9 @@
 #include "core/stock_loss_list.h"
 
-#include "core/text_file.h"
+#include <algorithm>
+#include <functional>
+
+#include "core/line_reader.h"
 
 namespace tolvar {
 namespace {
@@ -21,9 +24,9 @@ void Remove(std::string_view& r, long n) {
   r.remove_prefix(std::min(static_cast<std::size_t>(n), r.size()));
 }
 
-std::string Take(std::string_view r, long n) {
-  if (n <= 0) return std::string();
-  return std::string(r.substr(0, static_cast<std::size_t>(n)));
+std::string_view Take(std::string_view r, long n) {
+  if (n <= 0) return std::string_view();
+  return r.substr(0, static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -45,15 +48,30 @@ std::size_t CountLines(std::string_view text) {
 }
 
 std::vector<std::string> ReadStockLossList(const std::filesystem::path& path) {
-  return SplitLines(ReadWholeFile(path));
+  LineReader reader(path);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.NextLine(line)) lines.emplace_back(line);
+  return lines;
 }
 
 bool IsStockLossHeader(std::string_view line) {
-  return line.find(kStockLossHeader) != std::string_view::npos;
+  // Tested on every line of a list: a skipping search needs about one look per 80 octets.
+  static const std::boyer_moore_horspool_searcher searcher(kStockLossHeader.begin(),
+                                                           kStockLossHeader.end());
+  if (line.size() < kStockLossHeader.size()) return false;
+  return std::search(line.begin(), line.end(), searcher) != line.end();
 }
 
 StockLossLine ParseStockLossLine(std::string_view line) {
-  StockLossLine out;
+  const StockLossFields fields = CutStockLossLine(line);
+  return StockLossLine{std::string(fields.firmName), std::string(fields.barcode),
+                       std::string(fields.drugName), std::string(fields.serialNumber),
+                       std::string(fields.warehouseName)};
+}
+
+StockLossFields CutStockLossLine(std::string_view line) {
+  StockLossFields out;
   std::string_view r = line;
   Remove(r, Find(r, kSeparator) + 2);
   Remove(r, Find(r, kSeparator) + 2);
@@ -61,7 +79,7 @@ StockLossLine ParseStockLossLine(std::string_view line) {
   Remove(r, Find(r, ";") + 1);
   out.barcode = Take(r, Find(r, kSeparator) - 1);
   Remove(r, Find(r, ";") + 1);
-  if (!out.barcode.empty() && out.barcode.front() == '0') out.barcode.erase(0, 1);
+  if (!out.barcode.empty() && out.barcode.front() == '0') out.barcode.remove_prefix(1);
   out.drugName = Take(r, Find(r, kSeparator) - 1);
   Remove(r, Find(r, ";") + 1);
   out.serialNumber = Take(r, Find(r, kSeparator) - 1);

@@ -23,6 +23,15 @@ struct StockLossLine {
   std::string warehouseName;  // empty when the line has no semicolon after the last field
 };
 
+// The same fields as views into the line they were cut from.
+struct StockLossFields {
+  std::string_view firmName;
+  std::string_view barcode;
+  std::string_view drugName;
+  std::string_view serialNumber;
+  std::string_view warehouseName;
+};
+
 // The 80-character header line of a list.
 extern const std::string_view kStockLossHeader;
 
@@ -53,6 +62,8 @@ std::size_t CountLines(std::string_view text);
 bool IsStockLossHeader(std::string_view line);
 
 StockLossLine ParseStockLossLine(std::string_view line);
+// The cutting of ParseStockLossLine without copying: the fields are views into `line`.
+StockLossFields CutStockLossLine(std::string_view line);
 
 }  // namespace tolvar
 

@@ -15,14 +15,19 @@ std::string PathText(const std::filesystem::path& path) {
   return Utf8ToCp1254(PathToUtf8(path));
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::FILE* OpenForReading(const std::filesystem::path& path) {
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
     throw FileError(FileAction::kOpen, path, ErrorKind::kIsFolder);
   }
   errno = 0;
-  const UniqueFile file = OpenFile(path, "rb");
-  if (!file) throw FileErrorFromErrno(FileAction::kOpen, path, errno);
+  std::FILE* file = OpenFile(path, "rb").release();
+  if (file == nullptr) throw FileErrorFromErrno(FileAction::kOpen, path, errno);
+  return file;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(path), &std::fclose);
   std::string content;
   char buffer[1 << 16];
   std::size_t n;
