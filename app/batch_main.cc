@@ -2,6 +2,7 @@
 // it was refused (data version, no list, registry number not confirmed), 1 on an error.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
@@ -14,6 +15,8 @@
 #include "core/calculation.h"
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "output/detail_list_sheet.h"
+#include "output/xls_workbook_writer.h"
 #include "pharmacydb/client_library.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
@@ -62,6 +65,20 @@ class BatchMessages : public CalculationMessages {
   bool yes_;
 };
 
+// The detail list, in table order, as an Excel 97-2003 workbook in the --out folder.
+constexpr const char* kDetailWorkbookName = "stok_zarar_listesi.xls";
+
+bool WriteDetailWorkbook(const LossTables& tables, const std::string& outDir) {
+  const std::filesystem::path folder(outDir);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  XlsWorkbookWriter writer;
+  if (!writer.write(DetailListSheet(tables.memStokZarar), folder / kDetailWorkbookName)) {
+    std::cerr << "Kaydetme sırasında hata oluştu: " << writer.errorString().toStdString() << '\n';
+    return false;
+  }
+  return true;
+}
 // The batch needs the pharmacy database only for the run's first step. Once the information is
 // read (or the read failed) it disconnects and shuts the client library down on a helper
 // thread, so that the library's fixed wait at shutdown (see pharmacydb/client_library.h) passes
@@ -158,6 +175,10 @@ int Main(const std::vector<std::string>& arguments) {
     }
   }
   if (!error.empty()) std::cerr << "Hata: " << Cp1254ToUtf8(error) << '\n';
+  if (status == kCompleted && !options.outDir.empty() &&
+      !WriteDetailWorkbook(tables, options.outDir)) {
+    status = kFailed;
+  }
   return status;
 }
 
