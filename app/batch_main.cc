@@ -1,5 +1,7 @@
 // tolvar-batch: the calculation without a window. Exit status 0 when the run completed, 2 when
 // it was refused (data version, no list, registry number not confirmed), 1 on an error.
+#include <QGuiApplication>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -9,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/batch_invoice_pdf.h"
 #include "app/batch_options.h"
 #include "app/tables_json.h"
 #include "app/totals_text.h"
@@ -119,7 +122,8 @@ class ReleasingPharmacySource : public PharmacyInfoSource {
   std::thread shutdown_;
 };
 
-int Main(const std::vector<std::string>& arguments) {
+int Main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   BatchOptions options;
   try {
     options = ParseBatchOptions(arguments);
@@ -179,6 +183,18 @@ int Main(const std::vector<std::string>& arguments) {
       !WriteDetailWorkbook(tables, options.outDir)) {
     status = kFailed;
   }
+  if (status == kCompleted && !options.outDir.empty()) {
+    // The report engine measures fonts: it needs Qt's GUI side, though no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    try {
+      WriteInvoicePdf(tables.memRapor, EmbeddedStore(),
+                      std::filesystem::path(options.outDir) / kInvoicePdfName);
+    } catch (const std::exception& e) {
+      std::cerr << "Hata: " << Cp1254ToUtf8(e.what()) << '\n';
+      status = kFailed;
+    }
+  }
   return status;
 }
 
@@ -186,5 +202,5 @@ int Main(const std::vector<std::string>& arguments) {
 }  // namespace tolvar
 
 int main(int argc, char** argv) {
-  return tolvar::Main(std::vector<std::string>(argv + 1, argv + argc));
+  return tolvar::Main(argc, argv);
 }
