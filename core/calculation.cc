@@ -3,6 +3,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/file_open.h"
+
 namespace tolvar {
 namespace {
 
@@ -77,12 +79,12 @@ CalculationOutcome Calculation::Run() {
     if (priceCutChosen) {
       PassContext context{tables_, lists,     priceCutChosen, view_.PriceCutProgress(),
                           view_,   pharmacy_, rowCounter};
-      RunLossPass(PassKind::kPriceCut, priceCutPath, context);
+      RunLossPass(PassKind::kPriceCut, PathFromUtf8(priceCutPath), context);
     }
     if (!kkiPath.empty()) {
       PassContext context{tables_, lists,     priceCutChosen, view_.KkiProgress(),
                           view_,   pharmacy_, rowCounter};
-      RunLossPass(PassKind::kKki, kkiPath, context);
+      RunLossPass(PassKind::kKki, PathFromUtf8(kkiPath), context);
     }
   } catch (...) {
     // A failed run is reported by its error alone, never as completed.

@@ -54,7 +54,8 @@ class CalculationMessages {
 // warehouse boxes (read for every row written, see RowInputs) and the two progress bars.
 class CalculationView : public RowInputs {
  public:
-  // The boxes' texts as typed (file paths; an empty text means the list was not chosen).
+  // The boxes' texts as typed, in UTF-8 (file paths; an empty text means the list was not
+  // chosen).
   virtual std::string PriceCutListText() const = 0;
   virtual std::string KkiListText() const = 0;
   virtual PassProgress& PriceCutProgress() = 0;

@@ -7,15 +7,17 @@
 #include <stdexcept>
 
 #include "core/error.h"
+#include "core/extended_float.h"
 #include "core/text_hash.h"
 
 namespace tolvar {
 
 double RoundCurrency(double value) {
-  // The product is formed in extended precision so that the rounding decides on the exact
-  // value of value × 10000 in (almost) every case, not on a product already rounded to double.
-  const long double scaled = std::rint(static_cast<long double>(value) * 10000.0L);
-  return static_cast<double>(scaled) / 10000.0;
+  // The product is formed in extended precision, where value × 10000 is exact, so the rounding
+  // decides on the exact value and not on a product already rounded to double.
+  const ExtendedFloat scaled =
+      ExtendedFloat::FromDouble(value).Times(ExtendedFloat::FromDouble(10000.0));
+  return scaled.RoundedToInteger().ToDouble() / 10000.0;
 }
 
 class TableListeners {

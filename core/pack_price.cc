@@ -1,21 +1,20 @@
 #include "core/pack_price.h"
 
+#include "core/extended_float.h"
 #include "core/loss_tables.h"
 
 namespace tolvar {
 
-#if defined(__x86_64__) || defined(__i386__)
-static_assert(sizeof(long double) > sizeof(double),
-              "the amounts need the x87 extended precision of long double");
-#endif
-
 PackAmounts AmountsForPrice(double price) {
-  const long double withVat = static_cast<long double>(price) * 1.08L;
+  // 1.08 rounded to the 64-bit significand of the extended format.
+  constexpr ExtendedFloat kWithVat = ExtendedFloat::FromParts(false, 0, 0x8A3D70A3D70A3D71u);
+  const ExtendedFloat f = ExtendedFloat::FromDouble(price);
+  const ExtendedFloat withVat = f.Times(kWithVat);
   PackAmounts amounts;
   amounts.found = true;
-  amounts.loss = static_cast<double>(withVat);
+  amounts.loss = withVat.ToDouble();
   amounts.vatBase = price;
-  amounts.vat = static_cast<double>(withVat - static_cast<long double>(price));
+  amounts.vat = withVat.Minus(f).ToDouble();
   return amounts;
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace tolvar {
 namespace {
@@ -20,6 +22,18 @@ std::filesystem::path DefaultWorkDir() {
 #endif
 }
 
+// A folder named in the environment, or an empty path. Read in UTF-16 on Windows, where the
+// narrow environment is in the ANSI code page and may have lost letters of the name.
+std::filesystem::path EnvironmentPath(const char* variable) {
+#ifdef _WIN32
+  const std::wstring name(variable, variable + std::char_traits<char>::length(variable));
+  const wchar_t* value = _wgetenv(name.c_str());
+#else
+  const char* value = std::getenv(variable);
+#endif
+  return value != nullptr ? std::filesystem::path(value) : std::filesystem::path();
+}
+
 void Override(std::string& value, const char* variable) {
   const char* set = std::getenv(variable);
   if (set != nullptr && *set != '\0') value = set;
@@ -33,8 +47,8 @@ Settings Settings::Defaults() {
 
 Settings Settings::FromEnvironment() {
   Settings s = Defaults();
-  if (const char* dir = std::getenv("TOLVAR_WORKDIR"); dir != nullptr && *dir != '\0') {
-    s.workDir = dir;
+  if (std::filesystem::path dir = EnvironmentPath("TOLVAR_WORKDIR"); !dir.empty()) {
+    s.workDir = std::move(dir);
   }
   Override(s.database, "TOLVAR_DATABASE");
   Override(s.dbUser, "TOLVAR_DB_USER");

@@ -2,21 +2,17 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <new>
 #include <system_error>
 
 #include "core/cp1254.h"
 #include "core/file_error.h"
+#include "core/file_open.h"
 
 namespace tolvar {
 
 std::string PathText(const std::filesystem::path& path) {
-#ifdef _WIN32
-  return Utf8ToCp1254(path.u8string());
-#else
-  return Utf8ToCp1254(path.string());
-#endif
+  return Utf8ToCp1254(PathToUtf8(path));
 }
 
 std::FILE* OpenForReading(const std::filesystem::path& path) {
@@ -25,7 +21,7 @@ std::FILE* OpenForReading(const std::filesystem::path& path) {
     throw FileError(FileAction::kOpen, path, ErrorKind::kIsFolder);
   }
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = OpenFile(path, "rb").release();
   if (file == nullptr) throw FileErrorFromErrno(FileAction::kOpen, path, errno);
   return file;
 }

@@ -8,6 +8,7 @@
 #include "core/cp1254.h"
 #include "core/error.h"
 #include "core/loss_tables.h"
+#include "core/narrow_file_name.h"
 #include "core/text_file.h"
 #include "store/embedded_store.h"
 #include "store/price_cell.h"
@@ -54,8 +55,9 @@ ErrorKind FreeXlKind(int code) {
 
 class Workbook {
  public:
-  explicit Workbook(const std::filesystem::path& path) : path_(path) {
-    const int rc = freexl_open(path.c_str(), &handle_);
+  // FreeXL opens by narrow name only; a temporary copy made for that outlives the handle.
+  explicit Workbook(const std::filesystem::path& path) : path_(path), name_(path) {
+    const int rc = freexl_open(name_.c_str(), &handle_);
     if (rc != FREEXL_OK) {
       Close();
       Unreadable(path_, rc);
@@ -77,6 +79,7 @@ class Workbook {
   }
 
   std::filesystem::path path_;
+  NarrowFileName name_;
   const void* handle_ = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running the project needs.
 # Non-interactive and idempotent: packages already present are left alone.
+# With --windows, also the cross compiler, zlib and Wine for tools/test-windows.sh.
 set -euo pipefail
 
 packages=(
@@ -18,6 +19,10 @@ packages=(
   xvfb xauth poppler-utils python3-openpyxl python3-aiosmtpd libreoffice-calc-nogui sqlite3
   locales openssl imagemagick
 )
+if [ "${1:-}" = "--windows" ]; then
+  # MinGW-w64 with POSIX threads, its zlib, GoogleTest's sources to build with it, Wine to run.
+  packages+=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest wine64)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QLineEdit>
 #include <QProgressBar>
 
@@ -43,9 +42,7 @@ void WaitCursor::End() {
   if (depth_ > 0 && --depth_ == 0) QApplication::restoreOverrideCursor();
 }
 
-std::string NativePathText(const QString& path) {
-  return QFile::encodeName(path).toStdString();
-}
+std::string Utf8PathText(const QString& path) { return path.toStdString(); }
 
 WindowCalculationView::WindowCalculationView(const QString& priceCutPath, const QString& kkiPath,
                                              const QLineEdit& registry,
@@ -61,10 +58,10 @@ WindowCalculationView::WindowCalculationView(const QString& priceCutPath, const 
       kkiThrottled_(kkiBar_, kRepaintInterval) {}
 
 std::string WindowCalculationView::PriceCutListText() const {
-  return NativePathText(priceCutPath_);
+  return Utf8PathText(priceCutPath_);
 }
 
-std::string WindowCalculationView::KkiListText() const { return NativePathText(kkiPath_); }
+std::string WindowCalculationView::KkiListText() const { return Utf8PathText(kkiPath_); }
 
 std::string WindowCalculationView::RegistryNumber() const { return ToCp1254(registry_.text()); }
 

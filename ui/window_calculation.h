@@ -82,8 +82,9 @@ class WindowCalculationView : public CalculationView {
   ThrottledProgress kkiThrottled_;
 };
 
-// A list path as the core takes it: the file name in the platform's 8-bit encoding for names.
-std::string NativePathText(const QString& path);
+// A list path as the core takes it: UTF-8, never the ANSI code page (which on Windows cannot
+// hold every name).
+std::string Utf8PathText(const QString& path);
 
 }  // namespace tolvar
 

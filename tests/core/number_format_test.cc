@@ -13,7 +13,11 @@ namespace {
 class TurkishLocale {
  public:
   TurkishLocale() : previous_(std::setlocale(LC_ALL, nullptr)) {
+#ifdef _WIN32
+    active_ = std::setlocale(LC_ALL, "Turkish_Turkey.1254") != nullptr;
+#else
     active_ = std::setlocale(LC_ALL, "tr_TR.UTF-8") != nullptr;
+#endif
   }
   ~TurkishLocale() { std::setlocale(LC_ALL, previous_.c_str()); }
   bool active() const { return active_; }

@@ -4,34 +4,51 @@
 
 #include <cstdlib>
 
+#include "core/file_open.h"
+#include "tests/core/environment.h"
+
 namespace tolvar {
 namespace {
 
 TEST(Settings, EnvironmentOverridesTheDefaults) {
-  ::unsetenv("TOLVAR_WORKDIR");
-  ::unsetenv("TOLVAR_DATABASE");
-  ::unsetenv("TOLVAR_DB_USER");
-  ::unsetenv("TOLVAR_DB_PASSWORD");
-  ::setenv("HOME", "/home/eczaci", 1);
+  testing::UnsetEnv("TOLVAR_WORKDIR");
+  testing::UnsetEnv("TOLVAR_DATABASE");
+  testing::UnsetEnv("TOLVAR_DB_USER");
+  testing::UnsetEnv("TOLVAR_DB_PASSWORD");
+#ifdef _WIN32
+  const Settings defaults = Settings::FromEnvironment();
+  EXPECT_EQ(defaults.workDir.native(), L"c:\\zelk\\Zaviri");
+#else
+  testing::SetEnv("HOME", "/home/eczaci");
   const Settings defaults = Settings::FromEnvironment();
   EXPECT_EQ(defaults.workDir, std::filesystem::path("/home/eczaci/zelk/Zaviri"));
+#endif
   EXPECT_EQ(defaults.database, "127.0.0.1:C:\\Zelk\\EczData\\ECZANE.FDB");
   EXPECT_EQ(defaults.dbUser, "SYSDBA");
   EXPECT_EQ(defaults.dbPassword, Settings::Defaults().dbPassword);
 
-  ::setenv("TOLVAR_WORKDIR", "/tmp/w", 1);
-  ::setenv("TOLVAR_DATABASE", "localhost:/db/x.fdb", 1);
-  ::setenv("TOLVAR_DB_USER", "U", 1);
-  ::setenv("TOLVAR_DB_PASSWORD", "", 1);
+  testing::SetEnv("TOLVAR_WORKDIR", "/tmp/w");
+  testing::SetEnv("TOLVAR_DATABASE", "localhost:/db/x.fdb");
+  testing::SetEnv("TOLVAR_DB_USER", "U");
+  testing::SetEnv("TOLVAR_DB_PASSWORD", "");
   const Settings s = Settings::FromEnvironment();
   EXPECT_EQ(s.workDir, std::filesystem::path("/tmp/w"));
   EXPECT_EQ(s.database, "localhost:/db/x.fdb");
   EXPECT_EQ(s.dbUser, "U");
+#ifndef _WIN32  // there an empty value removes the variable
   EXPECT_EQ(s.dbPassword, "");
-  ::unsetenv("TOLVAR_WORKDIR");
-  ::unsetenv("TOLVAR_DATABASE");
-  ::unsetenv("TOLVAR_DB_USER");
-  ::unsetenv("TOLVAR_DB_PASSWORD");
+#endif
+  testing::UnsetEnv("TOLVAR_WORKDIR");
+  testing::UnsetEnv("TOLVAR_DATABASE");
+  testing::UnsetEnv("TOLVAR_DB_USER");
+  testing::UnsetEnv("TOLVAR_DB_PASSWORD");
+}
+
+TEST(Settings, WorkingFolderWithTurkishLettersComesWhole) {
+  const std::string folder = "/tmp/\u00C7al\u0131\u015Fma \u0130\u011Fd\u0131r";  // Çalışma İğdır
+  testing::SetEnv("TOLVAR_WORKDIR", folder);
+  EXPECT_EQ(Settings::FromEnvironment().workDir, PathFromUtf8(folder));
+  testing::UnsetEnv("TOLVAR_WORKDIR");
 }
 
 TEST(WorkingFiles, AllLiveUnderTheWorkingFolder) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/error.h"
+#include "core/file_open.h"
 #include "temp_dir.h"
 
 namespace tolvar {
@@ -98,7 +99,9 @@ TEST(ReadStockLossList, SplitsAtEveryKindOfLineBreak) {
 
 TEST(ReadStockLossList, FilesThatCannotBeReadAreTurkishErrorsNamingThem) {
   testing::TempDir dir;
-  std::filesystem::create_directory(dir.path() / "klas\xC3\xB6r.csv");  // "klasör.csv"
+  const std::filesystem::path folder = dir.path() / PathFromUtf8("klas\xC3\xB6r.csv");
+  std::filesystem::create_directory(folder);  // "klasör.csv"
+  const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));
   const struct {
     std::filesystem::path path;
     ErrorKind kind;
@@ -107,8 +110,8 @@ TEST(ReadStockLossList, FilesThatCannotBeReadAreTurkishErrorsNamingThem) {
       {dir.path() / "yok.csv", ErrorKind::kFileNotFound,
        "\"" + (dir.path() / "yok.csv").string() +
            "\" dosyas\xFD a\xE7\xFDlamad\xFD: dosya ya da klas\xF6r bulunamad\xFD."},
-      {dir.path() / "klas\xC3\xB6r.csv", ErrorKind::kIsFolder,
-       "\"" + dir.path().string() + "/klas\xF6r.csv" +
+      {folder, ErrorKind::kIsFolder,
+       "\"" + dir.path().string() + separator + "klas\xF6r.csv" +
            "\" dosyas\xFD a\xE7\xFDlamad\xFD: bu adda bir klas\xF6r var, dosya de\xF0il."},
   };
   for (const auto& c : cases) {

@@ -2,11 +2,10 @@
 #ifndef TOLVAR_TESTS_CORE_TEMP_DIR_H_
 #define TOLVAR_TESTS_CORE_TEMP_DIR_H_
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -15,8 +14,13 @@ namespace tolvar::testing {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvar-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    // create_directory fails on a name already taken: draw again (portable stand-in for mkdtemp).
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    do {
+      path_ = base / ("tolvar-test-" + std::to_string(random() % 1000000000000u));
+    } while (!std::filesystem::create_directory(path_));
   }
   ~TempDir() {
     std::error_code ignored;
