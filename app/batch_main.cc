@@ -1,5 +1,6 @@
 // tolvar-batch: the calculation without a window. Exit status 0 when the run completed, 2 when
-// it was refused (data version, no list, registry number not confirmed), 1 on an error.
+// it was refused (data version, no list, registry number not confirmed), 1 on an error, and
+// 128 + the signal's number when Ctrl-C (130) or SIGTERM (143) stopped it.
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/batch_options.h"
+#include "app/stop_signals.h"
 #include "app/tables_json.h"
 #include "app/totals_text.h"
 #include "core/calculation.h"
@@ -24,11 +26,14 @@ constexpr int kCompleted = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
 
+// Reports nothing; stops the pass once Ctrl-C or SIGTERM has come.
 class SilentProgress : public PassProgress {
  public:
   void SetMaximum(int) override {}
   void SetPosition(int) override {}
-  void ProcessEvents() override {}
+  void ProcessEvents() override {
+    if (StopSignals::Received() != 0) throw StoppedError();
+  }
 };
 
 class BatchView : public CalculationView {
@@ -40,6 +45,7 @@ class BatchView : public CalculationView {
   std::string WarehouseName() const override { return options_.warehouseName; }
   PassProgress& PriceCutProgress() override { return progress_; }
   PassProgress& KkiProgress() override { return progress_; }
+  bool StopRequested() const override { return StopSignals::Received() != 0; }
 
  private:
   const BatchOptions& options_;
@@ -114,6 +120,10 @@ int Main(const std::vector<std::string>& arguments) {
     }
   }
   if (!error.empty()) std::cerr << "Hata: " << Cp1254ToUtf8(error) << '\n';
+  // A run stopped by a signal ends as the shells expect of one: 128 + the signal's number.
+  if (const int signal = StopSignals::Received(); signal != 0 && status == kFailed) {
+    return 128 + signal;
+  }
   return status;
 }
 
@@ -121,5 +131,6 @@ int Main(const std::vector<std::string>& arguments) {
 }  // namespace tolvar
 
 int main(int argc, char** argv) {
+  tolvar::StopSignals::Install();
   return tolvar::Main(std::vector<std::string>(argv + 1, argv + argc));
 }

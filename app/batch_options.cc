@@ -49,7 +49,8 @@ std::string BatchUsage() {
          "  --json         eczane bilgisini ve tabloları JSON olarak yazar\n"
          "  --out KLASÖR   fatura ve ayrıntı listesi dosyalarının klasörü\n"
          "Ayarlar: TOLVAR_WORKDIR, TOLVAR_DATABASE, TOLVAR_DB_USER, TOLVAR_DB_PASSWORD\n"
-         "Çıkış kodu: 0 tamamlandı, 2 reddedildi, 1 hata.\n";
+         "Ayar: TOLVAR_DB_CONNECT_TIMEOUT (sunucunun yanıtı için beklenecek saniye, 10)\n"
+         "Çıkış kodu: 0 tamamlandı, 2 reddedildi, 1 hata, 130/143 Ctrl-C/SIGTERM ile durduruldu.\n";
 }
 
 }  // namespace tolvar

@@ -12,8 +12,14 @@ namespace tolvar {
 // (0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E) map to the C1 control of the same value.
 std::string Cp1254ToUtf8(std::string_view text);
 
-// Characters that Windows-1254 cannot hold, and malformed UTF-8, become '?'.
+// Characters that Windows-1254 cannot hold, and malformed UTF-8, become '?'. Malformed means
+// anything but the well-formed sequences of Unicode: overlong forms (C0 80 is not NUL),
+// surrogates, code points above U+10FFFF, stray or missing continuation octets. Each maximal
+// ill-formed part becomes one '?' (E2 82 cut short is one '?', C0 80 two).
 std::string Utf8ToCp1254(std::string_view text);
+
+// True when the text is well-formed UTF-8 throughout, by the rule above.
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace tolvar
 

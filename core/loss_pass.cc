@@ -1,5 +1,9 @@
 #include "core/loss_pass.h"
 
+#include <limits>
+#include <new>
+
+#include "core/file_error.h"
 #include "core/pack_price.h"
 #include "core/text_file.h"
 
@@ -84,21 +88,46 @@ void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassConte
   std::optional<RefreshResumer> resumeBothCauses;
   if (kind == PassKind::kPriceCut) resumeBothCauses.emplace(context.tables.memFiyatKKI);
 
-  // The lines are cut from the file's text as they are processed; the text is the only copy.
-  const std::string text = ReadWholeFile(listPath);
-  context.progress.SetMaximum(static_cast<int>(CountLines(text)) - 1);
-  int index = 0;
-  ForEachLine(text, [&](std::string_view rawLine) {
-    if (!IsStockLossHeader(rawLine)) {
-      const StockLossLine line = ParseStockLossLine(rawLine);
-      if (const auto category =
-              ClassifyPack(kind, line.barcode, context.lists, context.priceCutListChosen)) {
-        RecordLossPack(*category, line, context);
+  try {
+    // The lines are cut from the file's text as they are processed; the text is the only copy.
+    const std::string text = ReadStockLossListText(listPath);
+    const ProgressScale scale(CountLines(text));
+    context.progress.SetMaximum(scale.maximum());
+    std::uint64_t index = 0;
+    ForEachLine(text, [&](std::string_view rawLine) {
+      if (!IsStockLossHeader(rawLine)) {
+        const StockLossLine line = ParseStockLossLine(rawLine);
+        if (const auto category =
+                ClassifyPack(kind, line.barcode, context.lists, context.priceCutListChosen)) {
+          RecordLossPack(*category, line, context);
+        }
       }
-    }
-    context.progress.SetPosition(index++);
-    context.progress.ProcessEvents();
-  });
+      context.progress.SetPosition(scale.Position(index++));
+      context.progress.ProcessEvents();
+    });
+  } catch (const std::bad_alloc&) {
+    throw FileError(FileAction::kRead, listPath, ErrorKind::kOutOfMemory);
+  }
+}
+
+ProgressScale::ProgressScale(std::uint64_t lines) : lines_(lines) {
+  constexpr std::uint64_t kIntMax = std::numeric_limits<int>::max();
+  if (lines == 0) {
+    maximum_ = -1;
+  } else if (lines - 1 <= kIntMax) {
+    maximum_ = static_cast<int>(lines - 1);
+  } else {
+    maximum_ = std::numeric_limits<int>::max();
+    scaled_ = true;
+  }
+}
+
+int ProgressScale::Position(std::uint64_t index) const {
+  if (!scaled_) return static_cast<int>(index);
+  if (index >= lines_ - 1) return maximum_;
+  // Double precision is far finer than any bar can show.
+  return static_cast<int>(static_cast<double>(index) / static_cast<double>(lines_ - 1) *
+                          static_cast<double>(maximum_));
 }
 
 }  // namespace tolvar

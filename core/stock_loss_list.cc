@@ -1,5 +1,12 @@
 #include "core/stock_loss_list.h"
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#include "core/cp1254.h"
+#include "core/file_error.h"
 #include "core/text_file.h"
 
 namespace tolvar {
@@ -44,8 +51,61 @@ std::size_t CountLines(std::string_view text) {
   return count;
 }
 
+ListEncoding DetectListEncoding(std::string_view octets) {
+  if (octets.substr(0, 3) == "\xEF\xBB\xBF") return ListEncoding::kUtf8WithBom;
+  bool ascii = true;
+  for (char c : octets) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  }
+  if (!ascii && IsValidUtf8(octets)) return ListEncoding::kUtf8;
+  return ListEncoding::kCp1254;
+}
+
+std::string ReadStockLossListText(const std::filesystem::path& path) {
+  std::string text = ReadWholeFile(path);
+  if (std::memchr(text.data(), '\0', text.size()) != nullptr) {
+    throw FileError(FileAction::kRead, path, ErrorKind::kNotText);
+  }
+  switch (DetectListEncoding(text)) {
+    case ListEncoding::kCp1254:
+      return text;
+    case ListEncoding::kUtf8:
+      return Utf8ToCp1254(text);
+    case ListEncoding::kUtf8WithBom:
+      return Utf8ToCp1254(std::string_view(text).substr(3));
+  }
+  return text;
+}
+
+void CheckStockLossListFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) return;
+  switch (status.type()) {
+    case std::filesystem::file_type::directory:
+      throw FileError(FileAction::kOpen, path, ErrorKind::kIsFolder);
+    case std::filesystem::file_type::regular:
+      break;
+    case std::filesystem::file_type::fifo:
+      return;
+    default:
+      throw FileError(FileAction::kOpen, path, ErrorKind::kNotText);
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                       &std::fclose);
+  if (!file) return;
+  char head[1 << 16];
+  const std::size_t n = std::fread(head, 1, sizeof head, file.get());
+  if (std::memchr(head, '\0', n) != nullptr) {
+    throw FileError(FileAction::kOpen, path, ErrorKind::kNotText);
+  }
+}
+
 std::vector<std::string> ReadStockLossList(const std::filesystem::path& path) {
-  return SplitLines(ReadWholeFile(path));
+  return SplitLines(ReadStockLossListText(path));
 }
 
 bool IsStockLossHeader(std::string_view line) {

@@ -26,8 +26,28 @@ struct StockLossLine {
 // The 80-character header line of a list.
 extern const std::string_view kStockLossHeader;
 
-// The file's lines in order. Lines end at CR LF, CR or LF; a break at the very end of the file
-// starts no further line. Throws tolvar::Error when the file cannot be opened or read.
+// How a list file's octets become the core's Windows-1254 text. ITS lists are Windows-1254,
+// but a list saved again by another program may be UTF-8: a file that starts with the UTF-8
+// byte order mark, or that is well-formed UTF-8 throughout and holds a non-ASCII octet, is
+// read as UTF-8 and converted. Every other file is taken octet for octet. (A Windows-1254 text
+// with Turkish letters is practically never well-formed UTF-8: its letters are single octets
+// of 0x80 and above, which UTF-8 allows only inside sequences.)
+enum class ListEncoding { kCp1254, kUtf8, kUtf8WithBom };
+ListEncoding DetectListEncoding(std::string_view octets);
+
+// The list file's text in Windows-1254 (see ListEncoding). Throws tolvar::Error naming the
+// file: of the kinds of ReadWholeFile() (core/text_file.h) when it cannot be read, and
+// kNotText when it holds a NUL octet, which no text list does.
+std::string ReadStockLossListText(const std::filesystem::path& path);
+
+// Refuses a file that cannot be a list, before a calculation changes anything: throws
+// tolvar::Error kIsFolder for a folder, kNotText for a device or a file with a NUL octet in its
+// first 64 KiB. A file that does not exist or cannot be opened passes: reading it reports that.
+// Pipes pass unread, so that nothing is taken from them before the pass reads them.
+void CheckStockLossListFile(const std::filesystem::path& path);
+
+// The file's lines in order (ReadStockLossListText). Lines end at CR LF, CR or LF; a break at
+// the very end of the file starts no further line. Throws as ReadStockLossListText.
 std::vector<std::string> ReadStockLossList(const std::filesystem::path& path);
 
 // Splits text into lines by the rule above.

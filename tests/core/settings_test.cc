@@ -18,12 +18,20 @@ TEST(Settings, EnvironmentOverridesTheDefaults) {
   EXPECT_EQ(defaults.database, "127.0.0.1:C:\\Zelk\\EczData\\ECZANE.FDB");
   EXPECT_EQ(defaults.dbUser, "SYSDBA");
   EXPECT_EQ(defaults.dbPassword, Settings::Defaults().dbPassword);
+  EXPECT_EQ(defaults.dbConnectTimeoutSeconds, 10);
 
   ::setenv("TOLVAR_WORKDIR", "/tmp/w", 1);
   ::setenv("TOLVAR_DATABASE", "localhost:/db/x.fdb", 1);
   ::setenv("TOLVAR_DB_USER", "U", 1);
   ::setenv("TOLVAR_DB_PASSWORD", "", 1);
+  ::setenv("TOLVAR_DB_CONNECT_TIMEOUT", "3", 1);
   const Settings s = Settings::FromEnvironment();
+  EXPECT_EQ(s.dbConnectTimeoutSeconds, 3);
+  for (const char* unusable : {"0", "-5", "3s", "x"}) {
+    ::setenv("TOLVAR_DB_CONNECT_TIMEOUT", unusable, 1);
+    EXPECT_EQ(Settings::FromEnvironment().dbConnectTimeoutSeconds, 10) << unusable;
+  }
+  ::unsetenv("TOLVAR_DB_CONNECT_TIMEOUT");
   EXPECT_EQ(s.workDir, std::filesystem::path("/tmp/w"));
   EXPECT_EQ(s.database, "localhost:/db/x.fdb");
   EXPECT_EQ(s.dbUser, "U");
