@@ -6,6 +6,7 @@
 #include <iostream>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/batch_options.h"
@@ -15,6 +16,7 @@
 #include "core/calculation.h"
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "pharmacydb/client_library.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
 #include "store/embedded_store.h"
@@ -66,6 +68,46 @@ class BatchMessages : public CalculationMessages {
   bool yes_;
 };
 
+// The batch needs the pharmacy database only for the run's first step. Once the information is
+// read (or the read failed) it disconnects and shuts the client library down on a helper
+// thread, so that the library's fixed wait at shutdown (see pharmacydb/client_library.h) passes
+// while the calculation runs; the destructor waits for that thread before the program ends.
+class ReleasingPharmacySource : public PharmacyInfoSource {
+ public:
+  explicit ReleasingPharmacySource(PharmacyDatabase& database) : database_(database) {}
+  ReleasingPharmacySource(const ReleasingPharmacySource&) = delete;
+  ReleasingPharmacySource& operator=(const ReleasingPharmacySource&) = delete;
+  ~ReleasingPharmacySource() override {
+    if (shutdown_.joinable()) shutdown_.join();
+  }
+
+  void ReadPharmacyInfo(PharmacyInfo& info) override {
+    try {
+      database_.ReadPharmacyInfo(info);
+    } catch (...) {
+      Release();
+      throw;
+    }
+    Release();
+  }
+
+ private:
+  void Release() {
+    if (released_) return;
+    released_ = true;
+    database_.Disconnect();
+#if defined(__MINGW32__) && !defined(_GLIBCXX_HAS_GTHREADS)
+    // A tool chain without threads: the library shuts itself down at exit, wait included.
+#else
+    shutdown_ = std::thread(&pharmacydb::ShutDownClientLibrary);
+#endif
+  }
+
+  PharmacyDatabase& database_;
+  bool released_ = false;
+  std::thread shutdown_;
+};
+
 int Main(const std::vector<std::string>& arguments) {
   BatchOptions options;
   try {
@@ -82,7 +124,8 @@ int Main(const std::vector<std::string>& arguments) {
   const Settings settings = Settings::FromEnvironment();
   LossTables tables;
   PharmacyInfo pharmacy;
-  PharmacyDatabase pharmacySource(settings);
+  PharmacyDatabase database(settings);
+  ReleasingPharmacySource pharmacySource(database);
   BatchView view(options);
   BatchMessages messages(options.yes);
 
@@ -114,7 +157,8 @@ int Main(const std::vector<std::string>& arguments) {
 
   if (reachedPasses) {
     if (options.json) {
-      std::cout << CalculationToJson(pharmacy, tables) << '\n';
+      WriteCalculationJson(std::cout, pharmacy, tables);
+      std::cout << '\n';
     } else {
       std::cout << TotalsText(tables);
     }

@@ -2,25 +2,62 @@
 
 #include <charconv>
 #include <cstdio>
+#include <sstream>
+#include <vector>
 
 #include "core/cp1254.h"
 
 namespace tolvar {
 namespace {
 
+// Collects the text and hands it to the stream whenever a chunk is full.
+class JsonWriter {
+ public:
+  explicit JsonWriter(std::ostream& out) : out_(out) { buffer_.reserve(kChunk + 4096); }
+  ~JsonWriter() { Flush(); }
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
+  std::string& buffer() { return buffer_; }
+  void MaybeFlush() {
+    if (buffer_.size() >= kChunk) Flush();
+  }
+  void Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 1 << 16;
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+bool NeedsEscape(std::string_view text) {
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == '"' || c == '\\') return true;
+  }
+  return false;
+}
+
 void AppendString(std::string& out, std::string_view cp1254Text) {
   out += '"';
-  for (char ch : Cp1254ToUtf8(cp1254Text)) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += ch;
+  if (!NeedsEscape(cp1254Text)) {
+    AppendCp1254AsUtf8(out, cp1254Text);
+  } else {
+    for (char ch : Cp1254ToUtf8(cp1254Text)) {
+      const auto c = static_cast<unsigned char>(ch);
+      if (c == '"' || c == '\\') {
+        out += '\\';
+        out += ch;
+      } else if (c < 0x20) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+        out += escaped;
+      } else {
+        out += ch;
+      }
     }
   }
   out += '"';
@@ -34,40 +71,62 @@ void AppendDouble(std::string& out, double value) {
   if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
 }
 
-void AppendValue(std::string& out, const FieldValue& value) {
-  if (const auto* text = std::get_if<std::string>(&value)) {
-    AppendString(out, *text);
-  } else if (const auto* integer = std::get_if<std::int32_t>(&value)) {
-    out += std::to_string(*integer);
-  } else if (const auto* number = std::get_if<double>(&value)) {
-    AppendDouble(out, *number);
-  } else {
-    out += "null";
-  }
+void AppendInteger(std::string& out, std::int32_t value) {
+  char buffer[16];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  out.append(buffer, result.ptr);
 }
 
-}  // namespace
-
-std::string TableToJson(const MemTable& table) {
-  if (!table.Active()) return "null";
-  std::string out = "[";
+void WriteTable(JsonWriter& writer, const MemTable& table) {
+  std::string& out = writer.buffer();
+  if (!table.Active()) {
+    out += "null";
+    return;
+  }
   const auto& fields = table.Fields();
+  std::vector<std::string> keys;  // each field's name, quoted, with its colon
+  for (const FieldDef& field : fields) {
+    std::string key;
+    AppendString(key, field.name);
+    keys.push_back(key + ':');
+  }
+  out += '[';
   for (int r = 0; r < table.RecordCount(); ++r) {
     out += r == 0 ? "{" : ",{";
     for (std::size_t f = 0; f < fields.size(); ++f) {
       if (f > 0) out += ',';
-      AppendString(out, fields[f].name);
-      out += ':';
-      AppendValue(out, table.Row(r)[f]);
+      out += keys[f];
+      const int field = static_cast<int>(f);
+      if (table.IsNull(r, field)) {
+        out += "null";
+        continue;
+      }
+      switch (fields[f].type) {
+        case FieldType::kText:
+          AppendString(out, table.TextView(r, field));
+          break;
+        case FieldType::kInteger:
+          AppendInteger(out, table.Integer(r, field));
+          break;
+        case FieldType::kFloat:
+        case FieldType::kCurrency:
+          AppendDouble(out, table.Float(r, field));
+          break;
+      }
     }
     out += '}';
+    writer.MaybeFlush();
   }
   out += ']';
-  return out;
 }
 
-std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& tables) {
-  std::string out = "{\"pharmacy\":{\"dataVersion\":";
+}  // namespace
+
+void WriteCalculationJson(std::ostream& stream, const PharmacyInfo& pharmacy,
+                          const LossTables& tables) {
+  JsonWriter writer(stream);
+  std::string& out = writer.buffer();
+  out += "{\"pharmacy\":{\"dataVersion\":";
   AppendString(out, pharmacy.dataVersion);
   out += ",\"pharmacyName\":";
   AppendString(out, pharmacy.pharmacyName);
@@ -80,10 +139,24 @@ std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& ta
     if (i > 0) out += ',';
     AppendString(out, ordered[i]->Name());
     out += ':';
-    out += TableToJson(*ordered[i]);
+    WriteTable(writer, *ordered[i]);
   }
   out += "}}";
-  return out;
+}
+
+std::string TableToJson(const MemTable& table) {
+  std::ostringstream text;
+  {
+    JsonWriter writer(text);
+    WriteTable(writer, table);
+  }
+  return text.str();
+}
+
+std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& tables) {
+  std::ostringstream text;
+  WriteCalculationJson(text, pharmacy, tables);
+  return text.str();
 }
 
 }  // namespace tolvar

@@ -8,6 +8,7 @@
 #ifndef TOLVAR_APP_TABLES_JSON_H_
 #define TOLVAR_APP_TABLES_JSON_H_
 
+#include <ostream>
 #include <string>
 
 #include "core/loss_tables.h"
@@ -17,6 +18,11 @@ namespace tolvar {
 
 std::string TableToJson(const MemTable& table);
 std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& tables);
+
+// Writes the text CalculationToJson() returns to `out`, row by row through a small buffer, so
+// that a result of any size is never held in memory as one text.
+void WriteCalculationJson(std::ostream& out, const PharmacyInfo& pharmacy,
+                          const LossTables& tables);
 
 }  // namespace tolvar
 

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -89,6 +90,7 @@ void BM_PriceCutPass(benchmark::State& state) {
   FixedInputs inputs;
   PharmacyInfo pharmacy{"2012.0.0.0", "Merkez Eczanesi", "8680000000999"};
   int detailRows = 0;
+  MemTable::MemoryUse detailMemory;
   for (auto _ : state) {
     state.PauseTiming();
     auto tables = std::make_unique<LossTables>();
@@ -106,6 +108,7 @@ void BM_PriceCutPass(benchmark::State& state) {
     RunLossPass(PassKind::kPriceCut, path, context);
     state.PauseTiming();
     detailRows = tables->memStokZarar.RecordCount();
+    detailMemory = tables->memStokZarar.Memory();
     tables.reset();
     state.ResumeTiming();
   }
@@ -115,6 +118,11 @@ void BM_PriceCutPass(benchmark::State& state) {
       static_cast<double>(lines), benchmark::Counter::kIsIterationInvariantRate |
                                       benchmark::Counter::kInvert);
   state.counters["peak_rss_kb"] = static_cast<double>(PeakRssKb());
+  // The detail table's memory per row: its texts, and everything else (values, offsets, indexes).
+  state.counters["detail_text_bytes_per_row"] =
+      static_cast<double>(detailMemory.textBytes) / std::max(detailRows, 1);
+  state.counters["detail_other_bytes_per_row"] =
+      static_cast<double>(detailMemory.otherBytes) / std::max(detailRows, 1);
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_PriceCutPass)->Arg(5000)->Arg(200000)->Unit(benchmark::kMillisecond);

@@ -50,13 +50,21 @@ char EncodeCp1254(char32_t c) {
 
 }  // namespace
 
+void AppendCp1254AsUtf8(std::string& out, std::string_view text) {
+  for (char ch : text) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b < 0x80) {
+      out += ch;
+    } else {
+      AppendUtf8(out, kHighHalf[b - 0x80]);
+    }
+  }
+}
+
 std::string Cp1254ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 4);
-  for (char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    AppendUtf8(out, b < 0x80 ? char32_t{b} : kHighHalf[b - 0x80]);
-  }
+  AppendCp1254AsUtf8(out, text);
   return out;
 }
 

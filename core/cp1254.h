@@ -11,6 +11,8 @@ namespace tolvar {
 // Every Windows-1254 code becomes its Unicode character; the unassigned codes
 // (0x81, 0x8D, 0x8E, 0x8F, 0x90, 0x9D, 0x9E) map to the C1 control of the same value.
 std::string Cp1254ToUtf8(std::string_view text);
+// The same, appended to `out`.
+void AppendCp1254AsUtf8(std::string& out, std::string_view text);
 
 // Characters that Windows-1254 cannot hold, and malformed UTF-8, become '?'. Malformed means
 // anything but the well-formed sequences of Unicode: overlong forms (C0 80 is not NUL),

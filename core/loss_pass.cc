@@ -1,11 +1,13 @@
 #include "core/loss_pass.h"
 
+#include <cstdint>
 #include <limits>
 #include <new>
 
 #include "core/file_error.h"
+#include "core/line_reader.h"
+#include "core/pack_catalog.h"
 #include "core/pack_price.h"
-#include "core/text_file.h"
 
 namespace tolvar {
 namespace {
@@ -48,35 +50,73 @@ MemTable& CategoryTable(LossTables& tables, Category category) {
   return tables.memKKIArtan;
 }
 
-std::optional<Category> ClassifyPack(PassKind kind, std::string_view barcode,
-                                     const ReferenceLists& lists, bool priceCutListChosen) {
-  const bool inBoth = IsInReferenceList(lists.bothCauses, barcode);
+namespace {
+
+std::optional<Category> Classify(PassKind kind, bool inPriceCut, bool inKki, bool inBoth,
+                                 bool priceCutListChosen) {
   if (kind == PassKind::kPriceCut) {
     if (inBoth) return Category::kBothCauses;
-    if (IsInReferenceList(lists.priceCut, barcode)) return Category::kPriceCutOnly;
+    if (inPriceCut) return Category::kPriceCutOnly;
     return std::nullopt;
   }
   if (!priceCutListChosen && inBoth) return Category::kBothCauses;
-  if (!inBoth && IsInReferenceList(lists.kki, barcode)) return Category::kKkiOnly;
+  if (!inBoth && inKki) return Category::kKkiOnly;
   return std::nullopt;
 }
 
-void RecordLossPack(Category category, const StockLossLine& line, PassContext& context) {
+// Records a classified pack; the detail key is looked up once. `known` holds the pack's amounts
+// when the catalog gave them, else the price table is asked.
+void RecordPack(Category category, const StockLossFields& line, const PackAmounts* known,
+                PassContext& context, std::string& scratch) {
   LossTables& tables = context.tables;
+  MemTable& detail = tables.memStokZarar;
   // A repeated pack is recorded once: totals and detail list must agree, or a firm would be
   // invoiced twice for one physical pack.
-  if (HasDetailRow(tables.memStokZarar, line.firmName, line.barcode, line.serialNumber)) return;
-
-  const PackAmounts amounts = LookUpPackPrice(tables.memFiyatListesi, line.barcode);
+  if (!StartDetailRow(detail, line.firmName, line.barcode, line.serialNumber, scratch)) return;
+  MemTable& prices = tables.memFiyatListesi;
+  if (!prices.Active()) prices.Open();  // as LookUpPackPrice does
+  const PackAmounts amounts = known != nullptr ? *known : LookUpPackPrice(prices, line.barcode);
   if (amounts.found) {
     AccumulateFirmTotal(CategoryTable(tables, category), line.firmName, amounts.loss);
     AccumulateInvoice(tables.memRapor, line.firmName, amounts.loss, amounts.vatBase, amounts.vat,
                       context.rowInputs.RegistryNumber(), line.warehouseName,
                       context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
   }
-  AppendDetailRow(tables.memStokZarar, CategoryText(category), line.firmName, line.barcode,
-                  line.drugName, line.serialNumber, context.rowInputs.WarehouseName(),
-                  amounts.loss, context.rowCounter);
+  FinishDetailRow(detail, CategoryText(category), line.drugName,
+                  context.rowInputs.WarehouseName(), amounts.loss, context.rowCounter);
+}
+
+}  // namespace
+
+std::optional<Category> ClassifyPack(PassKind kind, std::string_view barcode,
+                                     const ReferenceLists& lists, bool priceCutListChosen) {
+  return Classify(kind, IsInReferenceList(lists.priceCut, barcode),
+                  IsInReferenceList(lists.kki, barcode),
+                  IsInReferenceList(lists.bothCauses, barcode), priceCutListChosen);
+}
+
+void RecordLossPack(Category category, const StockLossLine& line, PassContext& context) {
+  LossTables& tables = context.tables;
+  if (!tables.memStokZarar.Active()) {
+    // A closed detail table takes no row: the totals are recorded and appending then fails,
+    // as the step-by-step operations do.
+    if (HasDetailRow(tables.memStokZarar, line.firmName, line.barcode, line.serialNumber)) return;
+    const PackAmounts amounts = LookUpPackPrice(tables.memFiyatListesi, line.barcode);
+    if (amounts.found) {
+      AccumulateFirmTotal(CategoryTable(tables, category), line.firmName, amounts.loss);
+      AccumulateInvoice(tables.memRapor, line.firmName, amounts.loss, amounts.vatBase,
+                        amounts.vat, context.rowInputs.RegistryNumber(), line.warehouseName,
+                        context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
+    }
+    AppendDetailRow(tables.memStokZarar, CategoryText(category), line.firmName, line.barcode,
+                    line.drugName, line.serialNumber, context.rowInputs.WarehouseName(),
+                    amounts.loss, context.rowCounter);
+    return;
+  }
+  std::string scratch;
+  const StockLossFields fields{line.firmName, line.barcode, line.drugName, line.serialNumber,
+                               line.warehouseName};
+  RecordPack(category, fields, nullptr, context, scratch);
 }
 
 void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassContext& context) {
@@ -89,22 +129,49 @@ void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassConte
   if (kind == PassKind::kPriceCut) resumeBothCauses.emplace(context.tables.memFiyatKKI);
 
   try {
-    // The lines are cut from the file's text as they are processed; the text is the only copy.
-    const std::string text = ReadStockLossListText(listPath);
-    const ProgressScale scale(CountLines(text));
+    // The list is read in chunks: once to count its lines for the progress maximum, once to
+    // record them. Fields are views into the chunk, and membership and price of the usual
+    // 13-digit barcode come from one lookup in the catalog.
+    LineReader reader(listPath);
+    const ProgressScale scale(reader.CountLines());
     context.progress.SetMaximum(scale.maximum());
+    const PackCatalog catalog(context.lists, context.tables.memFiyatListesi);
+    const ReferenceLists& lists = context.lists;
+    std::string scratch;
     std::uint64_t index = 0;
-    ForEachLine(text, [&](std::string_view rawLine) {
+    std::string_view rawLine;
+    while (reader.NextLine(rawLine)) {
       if (!IsStockLossHeader(rawLine)) {
-        const StockLossLine line = ParseStockLossLine(rawLine);
-        if (const auto category =
-                ClassifyPack(kind, line.barcode, context.lists, context.priceCutListChosen)) {
-          RecordLossPack(*category, line, context);
+        const StockLossFields line = CutStockLossLine(rawLine);
+        std::uint64_t code = 0;
+        const bool isCode = CodeNumber(line.barcode, code);
+        const PackCatalog::Entry* entry = isCode ? catalog.Find(code) : nullptr;
+        std::optional<Category> category;
+        if (isCode) {
+          const std::uint8_t in = entry != nullptr ? entry->lists : 0;
+          category = Classify(kind, (in & PackCatalog::kInPriceCut) != 0,
+                              (in & PackCatalog::kInKki) != 0,
+                              (in & PackCatalog::kInBothCauses) != 0, context.priceCutListChosen);
+        } else {
+          category = Classify(kind, IsInReferenceList(lists.priceCut, line.barcode),
+                              IsInReferenceList(lists.kki, line.barcode),
+                              IsInReferenceList(lists.bothCauses, line.barcode),
+                              context.priceCutListChosen);
+        }
+        if (category) {
+          if (!context.tables.memStokZarar.Active()) {
+            RecordLossPack(*category, ParseStockLossLine(rawLine), context);
+          } else if (isCode) {
+            const PackAmounts amounts = entry != nullptr ? catalog.Amounts(*entry) : PackAmounts{};
+            RecordPack(*category, line, &amounts, context, scratch);
+          } else {
+            RecordPack(*category, line, nullptr, context, scratch);
+          }
         }
       }
       context.progress.SetPosition(scale.Position(index++));
       context.progress.ProcessEvents();
-    });
+    }
   } catch (const std::bad_alloc&) {
     throw FileError(FileAction::kRead, listPath, ErrorKind::kOutOfMemory);
   }

@@ -42,7 +42,7 @@ LossTables::LossTables()
 
 void AccumulateFirmTotal(MemTable& t, std::string_view firmName, double loss) {
   using namespace firm_field;
-  if (t.Locate({kFirmaAdi}, {firmName})) {
+  if (t.LocateOrAppend({kFirmaAdi}, {firmName})) {
     const int row = t.CurrentRow();
     const std::int32_t count = t.Integer(row, kAdet);
     const double total = t.Float(row, kTutar);
@@ -50,8 +50,6 @@ void AccumulateFirmTotal(MemTable& t, std::string_view firmName, double loss) {
     t.SetInteger(kAdet, count + 1);
     t.SetFloat(kTutar, total + loss);
   } else {
-    t.Append();
-    t.SetText(kFirmaAdi, firmName);
     t.SetInteger(kAdet, 1);
     t.SetFloat(kTutar, loss);
   }
@@ -63,7 +61,7 @@ void AccumulateInvoice(MemTable& t, std::string_view firmName, double loss, doub
                        std::string_view lineWarehouse, std::string_view pharmacyName,
                        std::string_view pharmacyGln) {
   using namespace invoice_field;
-  if (t.Locate({kFirmaAdi}, {firmName})) {
+  if (t.LocateOrAppend({kFirmaAdi}, {firmName})) {
     const int row = t.CurrentRow();
     const std::int32_t count = t.Integer(row, kAdet);
     const double total = t.Float(row, kTutar);
@@ -75,8 +73,6 @@ void AccumulateInvoice(MemTable& t, std::string_view firmName, double loss, doub
     t.SetFloat(kKDVMatrahi, base + vatBase);
     t.SetFloat(kKDV, tax + vat);
   } else {
-    t.Append();
-    t.SetText(kFirmaAdi, firmName);
     t.SetText(kSGKSicilNo, registryNumber);
     t.SetInteger(kAdet, 1);
     t.SetFloat(kTutar, loss);
@@ -90,10 +86,16 @@ void AccumulateInvoice(MemTable& t, std::string_view firmName, double loss, doub
 }
 
 std::string DetailBarcode(std::string_view barcode) {
-  if (!barcode.empty() && barcode.front() == '0') return std::string(barcode);
-  std::string stored = "0";
-  stored += barcode;
+  std::string stored;
+  DetailBarcode(barcode, stored);
   return stored;
+}
+
+std::string_view DetailBarcode(std::string_view barcode, std::string& scratch) {
+  if (!barcode.empty() && barcode.front() == '0') return barcode;
+  scratch.assign(1, '0');
+  scratch += barcode;
+  return scratch;
 }
 
 bool HasDetailRow(MemTable& t, std::string_view firmName, std::string_view barcode,
@@ -102,23 +104,35 @@ bool HasDetailRow(MemTable& t, std::string_view firmName, std::string_view barco
   return t.Locate({kFirmaAdi, kBarkod, kSeriNo}, {firmName, DetailBarcode(barcode), serialNumber});
 }
 
-bool AppendDetailRow(MemTable& t, std::string_view categoryText, std::string_view firmName,
-                     std::string_view barcode, std::string_view drugName,
-                     std::string_view serialNumber, std::string_view typedWarehouse, double loss,
-                     int& rowCounter) {
+bool StartDetailRow(MemTable& t, std::string_view firmName, std::string_view barcode,
+                    std::string_view serialNumber, std::string& scratch) {
   using namespace detail_field;
-  if (HasDetailRow(t, firmName, barcode, serialNumber)) return false;
-  t.Append();
+  return !t.LocateOrAppend({kFirmaAdi, kBarkod, kSeriNo},
+                           {firmName, DetailBarcode(barcode, scratch), serialNumber});
+}
+
+void FinishDetailRow(MemTable& t, std::string_view categoryText, std::string_view drugName,
+                     std::string_view typedWarehouse, double loss, int& rowCounter) {
+  using namespace detail_field;
   t.SetText(kZararTipi, categoryText);
-  t.SetText(kFirmaAdi, firmName);
-  t.SetText(kBarkod, DetailBarcode(barcode));
   t.SetText(kUrunAdi, drugName);
-  t.SetText(kSeriNo, serialNumber);
   t.SetText(kDepoAdi, typedWarehouse);
   t.SetCurrency(kFiyat, loss);
   t.SetInteger(kSiraNo, rowCounter);
   t.Post();
   ++rowCounter;
+}
+
+bool AppendDetailRow(MemTable& t, std::string_view categoryText, std::string_view firmName,
+                     std::string_view barcode, std::string_view drugName,
+                     std::string_view serialNumber, std::string_view typedWarehouse, double loss,
+                     int& rowCounter) {
+  if (!t.Active()) {
+    t.Append();  // throws: a closed table takes no rows
+  }
+  std::string scratch;
+  if (!StartDetailRow(t, firmName, barcode, serialNumber, scratch)) return false;
+  FinishDetailRow(t, categoryText, drugName, typedWarehouse, loss, rowCounter);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #ifndef TOLVAR_CORE_LOSS_TABLES_H_
 #define TOLVAR_CORE_LOSS_TABLES_H_
 
+#include <string>
 #include <string_view>
 
 #include "core/mem_table.h"
@@ -76,11 +77,23 @@ void AccumulateInvoice(MemTable& invoiceTable, std::string_view firmName, double
 
 // The barcode as the detail table stores it: unchanged when it begins with 0, else 0 + barcode.
 std::string DetailBarcode(std::string_view barcode);
+// The same without allocating: a view of `barcode` itself, or of `scratch` holding 0 + barcode.
+std::string_view DetailBarcode(std::string_view barcode, std::string& scratch);
 
 // True when the detail table already holds the pack (firm name, stored barcode and serial
 // number, each as the row would store it).
 bool HasDetailRow(MemTable& detailTable, std::string_view firmName, std::string_view barcode,
                   std::string_view serialNumber);
+
+// AppendDetailRow in two steps, with the pack's key looked up once: StartDetailRow() returns
+// false when the pack already has its row; otherwise the detail table is left appending a row
+// with the key set, which FinishDetailRow() completes, numbers and posts. In between the caller
+// may update other tables, but not this one. The table must be open.
+bool StartDetailRow(MemTable& detailTable, std::string_view firmName, std::string_view barcode,
+                    std::string_view serialNumber, std::string& scratch);
+void FinishDetailRow(MemTable& detailTable, std::string_view categoryText,
+                     std::string_view drugName, std::string_view typedWarehouse, double loss,
+                     int& rowCounter);
 
 // Appends the pack's detail row numbered `rowCounter` and advances the counter, unless the pack
 // already has a row; returns whether it appended.

@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 #include "core/error.h"
+#include "core/text_hash.h"
 
 namespace tolvar {
 
 double RoundCurrency(double value) {
   // The product is formed in extended precision so that the rounding decides on the exact
   // value of value × 10000 in (almost) every case, not on a product already rounded to double.
-  const long double scaled = std::nearbyint(static_cast<long double>(value) * 10000.0L);
+  const long double scaled = std::rint(static_cast<long double>(value) * 10000.0L);
   return static_cast<double>(scaled) / 10000.0;
 }
 
@@ -80,7 +82,15 @@ bool TableSubscription::Active() const {
 MemTable::MemTable(std::string name, std::vector<FieldDef> fields)
     : name_(std::move(name)),
       fields_(std::move(fields)),
-      listeners_(std::make_shared<TableListeners>()) {}
+      listeners_(std::make_shared<TableListeners>()) {
+  if (fields_.size() > 32) throw Error(name_ + ": en fazla 32 alan olabilir");
+  for (const FieldDef& def : fields_) {
+    Column column{def.type, static_cast<std::size_t>(std::max(def.size, 0)), {}, {}, nullptr};
+    if (def.type == FieldType::kText) column.pool = std::make_unique<TextPool>();
+    columns_.push_back(std::move(column));
+  }
+  buffer_.resize(fields_.size());
+}
 
 int MemTable::FieldIndex(std::string_view name) const {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
@@ -89,37 +99,46 @@ int MemTable::FieldIndex(std::string_view name) const {
   throw Error(name_ + ": bilinmeyen alan " + std::string(name));
 }
 
+void MemTable::ClearRows() {
+  for (Column& column : columns_) {
+    column.words.clear();
+    column.numbers.clear();
+    if (column.pool) column.pool->Clear();
+  }
+  written_.clear();
+  rowCount_ = 0;
+  current_ = -1;
+  state_ = EditState::kBrowse;
+  missIndex_ = nullptr;
+  InvalidateIndexes();
+}
+
 void MemTable::Open() {
   if (active_) return;
   active_ = true;
-  rows_.clear();
-  current_ = -1;
-  state_ = EditState::kBrowse;
-  InvalidateIndexes();
+  ClearRows();
   Changed({TableChange::Kind::kOpened});
 }
 
 void MemTable::Close() {
   if (!active_) return;
   active_ = false;
-  rows_.clear();
-  rows_.shrink_to_fit();
-  current_ = -1;
-  state_ = EditState::kBrowse;
-  InvalidateIndexes();
+  ClearRows();
+  for (Column& column : columns_) {
+    column.words.shrink_to_fit();
+    column.numbers.shrink_to_fit();
+  }
+  written_.shrink_to_fit();
   Changed({TableChange::Kind::kClosed});
 }
 
 void MemTable::EmptyTable() {
   if (!active_) return;
-  rows_.clear();
-  current_ = -1;
-  state_ = EditState::kBrowse;
-  InvalidateIndexes();
+  ClearRows();
   Changed({TableChange::Kind::kEmptied});
 }
 
-void MemTable::First() { current_ = rows_.empty() ? -1 : 0; }
+void MemTable::First() { current_ = rowCount_ == 0 ? -1 : 0; }
 
 void MemTable::RequireActive() const {
   if (!active_) throw Error(name_ + ": tablo kapal\xFD");
@@ -129,54 +148,60 @@ void MemTable::RequireEditing() const {
   if (state_ == EditState::kBrowse) throw Error(name_ + ": tablo d\xFCzenleme durumunda de\xF0il");
 }
 
-std::string_view MemTable::FieldText(const TableRow& row, int field) const {
-  const auto* text = std::get_if<std::string>(&row[static_cast<std::size_t>(field)]);
-  return text != nullptr ? std::string_view(*text) : std::string_view();
+void MemTable::CheckField(int field) const {
+  if (field < 0 || field >= static_cast<int>(fields_.size())) {
+    throw std::out_of_range(name_ + ": alan numaras\xFD " + std::to_string(field));
+  }
+}
+
+void MemTable::CheckRow(int row) const {
+  if (row < 0 || row >= rowCount_) {
+    throw std::out_of_range(name_ + ": sat\xFDr numaras\xFD " + std::to_string(row));
+  }
+}
+
+const FieldDef& MemTable::Def(int field) const {
+  CheckField(field);
+  return fields_[static_cast<std::size_t>(field)];
+}
+
+std::string_view MemTable::StoredText(int row, int field) const {
+  const Column& column = columns_[static_cast<std::size_t>(field)];
+  return column.pool->Text(column.words[static_cast<std::size_t>(row)]);
 }
 
 namespace {
 
-std::size_t HashTexts(const std::string_view* keys, std::size_t count) {
-  std::size_t hash = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    hash = (hash ^ std::hash<std::string_view>{}(keys[i])) * 0x9E3779B97F4A7C15ULL;
-  }
-  return hash;
-}
-
 constexpr std::size_t kMaxKeyFields = 4;
+
+std::uint32_t HashKeys(const std::string_view* keys, std::size_t count) {
+  std::uint64_t hash = 0;
+  for (std::size_t i = 0; i < count; ++i) hash = HashText(keys[i], hash);
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
 
 }  // namespace
 
-std::size_t MemTable::HashOf(const TableRow& row, const std::vector<int>& fields) const {
-  std::string_view keys[kMaxKeyFields];
-  for (std::size_t i = 0; i < fields.size(); ++i) keys[i] = FieldText(row, fields[i]);
-  return HashTexts(keys, fields.size());
-}
-
-bool MemTable::RowMatches(const TableRow& row, const std::vector<int>& fields,
+bool MemTable::RowMatches(int row, const std::vector<int>& fields,
                           const std::string_view* keys) const {
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (FieldText(row, fields[i]) != keys[i]) return false;
+    if (StoredText(row, fields[i]) != keys[i]) return false;
   }
   return true;
 }
 
-MemTable::Index::Slot& MemTable::FindSlot(Index& index, std::size_t hash,
+MemTable::Index::Slot& MemTable::FindSlot(Index& index, std::uint32_t hash,
                                           const std::string_view* keys) const {
   const std::size_t mask = index.slots.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
     Index::Slot& slot = index.slots[i];
     if (slot.row < 0) return slot;
-    if (slot.hash == hash &&
-        RowMatches(rows_[static_cast<std::size_t>(slot.row)], index.fields, keys)) {
-      return slot;
-    }
+    if (slot.hash == hash && RowMatches(slot.row, index.fields, keys)) return slot;
   }
 }
 
-void MemTable::AddToIndex(Index& index, int row) const {
-  if ((index.used + 1) * 2 > index.slots.size()) {
+void MemTable::AddToIndex(Index& index, int row, const std::uint32_t* knownHash) const {
+  if ((index.used + 1) * 4 > index.slots.size() * 3) {
     // Grow and re-place the slots; their hashes are kept, so no text is hashed again.
     std::vector<Index::Slot> old(std::max<std::size_t>(16, index.slots.size() * 2));
     old.swap(index.slots);
@@ -188,10 +213,9 @@ void MemTable::AddToIndex(Index& index, int row) const {
       index.slots[i] = slot;
     }
   }
-  const TableRow& r = rows_[static_cast<std::size_t>(row)];
   std::string_view keys[kMaxKeyFields];
-  for (std::size_t i = 0; i < index.fields.size(); ++i) keys[i] = FieldText(r, index.fields[i]);
-  const std::size_t hash = HashTexts(keys, index.fields.size());
+  for (std::size_t i = 0; i < index.fields.size(); ++i) keys[i] = StoredText(row, index.fields[i]);
+  const std::uint32_t hash = knownHash != nullptr ? *knownHash : HashKeys(keys, index.fields.size());
   Index::Slot& slot = FindSlot(index, hash, keys);
   if (slot.row >= 0) return;  // an earlier row has this key and stays the first
   slot.hash = hash;
@@ -202,7 +226,7 @@ void MemTable::AddToIndex(Index& index, int row) const {
 void MemTable::Rebuild(Index& index) const {
   index.slots.assign(16, Index::Slot{});
   index.used = 0;
-  for (std::size_t r = 0; r < rows_.size(); ++r) AddToIndex(index, static_cast<int>(r));
+  for (int r = 0; r < rowCount_; ++r) AddToIndex(index, r, nullptr);
   index.valid = true;
 }
 
@@ -227,61 +251,104 @@ void MemTable::InvalidateIndexes() {
   for (auto& index : indexes_) {
     index->valid = false;
     index->slots.clear();
+    index->slots.shrink_to_fit();
     index->used = 0;
   }
+  missIndex_ = nullptr;
+}
+
+MemTable::Index::Slot* MemTable::Find(std::initializer_list<int> fields,
+                                      std::initializer_list<std::string_view> values,
+                                      Index** index, std::uint32_t* hash,
+                                      std::string_view* keys) {
+  if (fields.size() != values.size() || fields.size() == 0 || fields.size() > kMaxKeyFields) {
+    throw Error(name_ + ": arama alanlar\xFD ile de\xF0" "erleri uyu\xFEmuyor");
+  }
+  if (!active_) return nullptr;
+  Index& found = IndexFor(fields);
+  if (!found.valid) Rebuild(found);
+
+  // The key is taken as the row would store it: each value cut to its field's width.
+  std::size_t i = 0;
+  auto value = values.begin();
+  for (int f : fields) {
+    keys[i++] = value->substr(0, columns_[static_cast<std::size_t>(f)].width);
+    ++value;
+  }
+  *index = &found;
+  *hash = HashKeys(keys, fields.size());
+  return &FindSlot(found, *hash, keys);
 }
 
 bool MemTable::Locate(std::initializer_list<int> fields,
                       std::initializer_list<std::string_view> values) {
-  if (fields.size() != values.size() || fields.size() == 0 || fields.size() > kMaxKeyFields) {
-    throw Error(name_ + ": arama alanlar\xFD ile de\xF0" "erleri uyu\xFEmuyor");
-  }
-  if (!active_) return false;
-  Index& index = IndexFor(fields);
-  if (!index.valid) Rebuild(index);
-
-  // The key is taken as the row would store it: each value cut to its field's width.
+  Index* index = nullptr;
+  std::uint32_t hash = 0;
   std::string_view keys[kMaxKeyFields];
-  std::size_t i = 0;
-  auto value = values.begin();
-  for (int f : fields) {
-    keys[i++] = value->substr(0, static_cast<std::size_t>(fields_[f].size));
-    ++value;
-  }
-  const Index::Slot& slot = FindSlot(index, HashTexts(keys, fields.size()), keys);
-  if (slot.row < 0) return false;
-  current_ = slot.row;
+  const Index::Slot* slot = Find(fields, values, &index, &hash, keys);
+  if (slot == nullptr || slot->row < 0) return false;
+  current_ = slot->row;
   return true;
+}
+
+bool MemTable::LocateOrAppend(std::initializer_list<int> fields,
+                              std::initializer_list<std::string_view> values) {
+  RequireActive();
+  Index* index = nullptr;
+  std::uint32_t hash = 0;
+  std::string_view keys[kMaxKeyFields];
+  const Index::Slot* slot = Find(fields, values, &index, &hash, keys);
+  if (slot->row >= 0) {
+    current_ = slot->row;
+    return true;
+  }
+  Append();
+  std::size_t i = 0;
+  for (int f : fields) SetText(f, keys[i++]);
+  missIndex_ = index;
+  missHash_ = hash;
+  return false;
 }
 
 void MemTable::Append() {
   RequireActive();
-  buffer_.assign(fields_.size(), FieldValue{});
+  for (Pending& p : buffer_) p.set = false;
+  missIndex_ = nullptr;
   state_ = EditState::kInsert;
 }
 
 void MemTable::Edit() {
   RequireActive();
   if (current_ < 0) throw Error(name_ + ": d\xFCzenlenecek sat\xFDr yok");
-  buffer_ = rows_[static_cast<std::size_t>(current_)];
+  for (Pending& p : buffer_) p.set = false;
+  missIndex_ = nullptr;
   state_ = EditState::kEdit;
 }
 
 void MemTable::SetText(int field, std::string_view value) {
   RequireEditing();
-  const auto& def = fields_.at(static_cast<std::size_t>(field));
+  const auto& def = Def(field);
   if (def.type != FieldType::kText) throw Error(name_ + "." + def.name + ": metin alan\xFD de\xF0il");
-  buffer_[static_cast<std::size_t>(field)] =
-      std::string(value.substr(0, static_cast<std::size_t>(def.size)));
+  Column& column = columns_[static_cast<std::size_t>(field)];
+  Pending& p = buffer_[static_cast<std::size_t>(field)];
+  p.set = true;
+  p.word = column.pool->Add(value.substr(0, column.width));
+  if (missIndex_ != nullptr &&
+      std::find(missIndex_->fields.begin(), missIndex_->fields.end(), field) !=
+          missIndex_->fields.end()) {
+    missIndex_ = nullptr;  // the key changed after the find: file the row afresh
+  }
 }
 
 void MemTable::SetInteger(int field, std::int32_t value) {
   RequireEditing();
-  const auto& def = fields_.at(static_cast<std::size_t>(field));
+  const auto& def = Def(field);
   if (def.type == FieldType::kText) {
     SetText(field, std::to_string(value));
   } else if (def.type == FieldType::kInteger) {
-    buffer_[static_cast<std::size_t>(field)] = value;
+    Pending& p = buffer_[static_cast<std::size_t>(field)];
+    p.set = true;
+    p.word = static_cast<std::uint32_t>(value);
   } else {
     SetFloat(field, value);
   }
@@ -289,16 +356,20 @@ void MemTable::SetInteger(int field, std::int32_t value) {
 
 void MemTable::SetFloat(int field, double value) {
   RequireEditing();
-  const auto& def = fields_.at(static_cast<std::size_t>(field));
+  const auto& def = Def(field);
+  Pending& p = buffer_[static_cast<std::size_t>(field)];
   switch (def.type) {
     case FieldType::kFloat:
-      buffer_[static_cast<std::size_t>(field)] = value;
+      p.set = true;
+      p.number = value;
       break;
     case FieldType::kCurrency:
-      buffer_[static_cast<std::size_t>(field)] = RoundCurrency(value);
+      p.set = true;
+      p.number = RoundCurrency(value);
       break;
     case FieldType::kInteger:
-      buffer_[static_cast<std::size_t>(field)] = static_cast<std::int32_t>(std::lround(value));
+      p.set = true;
+      p.word = static_cast<std::uint32_t>(static_cast<std::int32_t>(std::lround(value)));
       break;
     case FieldType::kText:
       throw Error(name_ + "." + def.name + ": say\xFD alan\xFD de\xF0il");
@@ -309,75 +380,194 @@ void MemTable::SetCurrency(int field, double value) { SetFloat(field, RoundCurre
 
 void MemTable::Post() {
   RequireEditing();
-  if (state_ == EditState::kInsert) {
-    rows_.push_back(std::move(buffer_));
-    current_ = static_cast<int>(rows_.size()) - 1;
-    for (auto& index : indexes_) {
-      if (index->valid) AddToIndex(*index, current_);
-    }
-  } else {
-    TableRow& row = rows_[static_cast<std::size_t>(current_)];
-    for (auto& index : indexes_) {
-      if (!index->valid) continue;
-      for (int f : index->fields) {
-        if (FieldText(row, f) != FieldText(buffer_, f)) {
-          index->valid = false;
-          index->slots.clear();
-          index->used = 0;
-          break;
-        }
+  const bool inserted = state_ == EditState::kInsert;
+  if (inserted) {
+    std::uint32_t written = 0;
+    for (std::size_t f = 0; f < columns_.size(); ++f) {
+      Column& column = columns_[f];
+      const Pending& p = buffer_[f];
+      if (p.set) written |= 1u << f;
+      if (column.type == FieldType::kText || column.type == FieldType::kInteger) {
+        column.words.push_back(p.set ? p.word : 0);
+      } else {
+        column.numbers.push_back(p.set ? p.number : 0.0);
       }
     }
-    row = std::move(buffer_);
+    written_.push_back(written);
+    current_ = rowCount_++;
+    for (auto& index : indexes_) {
+      if (!index->valid) continue;
+      AddToIndex(*index, current_, index.get() == missIndex_ ? &missHash_ : nullptr);
+    }
+  } else {
+    const auto row = static_cast<std::size_t>(current_);
+    for (std::size_t f = 0; f < columns_.size(); ++f) {
+      const Pending& p = buffer_[f];
+      if (!p.set) continue;
+      Column& column = columns_[f];
+      if (column.type == FieldType::kText) {
+        if (column.pool->Text(column.words[row]) != column.pool->Text(p.word)) {
+          // A key text changed: the indexes over this field are rebuilt on their next find.
+          for (auto& index : indexes_) {
+            if (index->valid && std::find(index->fields.begin(), index->fields.end(),
+                                          static_cast<int>(f)) != index->fields.end()) {
+              index->valid = false;
+              index->slots.clear();
+              index->used = 0;
+            }
+          }
+        }
+        column.words[row] = p.word;
+      } else if (column.type == FieldType::kInteger) {
+        column.words[row] = p.word;
+      } else {
+        column.numbers[row] = p.number;
+      }
+      written_[row] |= 1u << f;
+    }
   }
-  const bool inserted = state_ == EditState::kInsert;
-  buffer_.clear();
+  missIndex_ = nullptr;
   state_ = EditState::kBrowse;
   Changed({inserted ? TableChange::Kind::kRowsAppended : TableChange::Kind::kRowsChanged, current_,
            1});
 }
 
 void MemTable::Cancel() {
-  buffer_.clear();
+  missIndex_ = nullptr;
   state_ = EditState::kBrowse;
 }
 
 bool MemTable::IsNull(int row, int field) const {
-  return std::holds_alternative<std::monostate>(Row(row).at(static_cast<std::size_t>(field)));
+  CheckRow(row);
+  CheckField(field);
+  return (written_[static_cast<std::size_t>(row)] & (1u << field)) == 0;
+}
+
+std::string_view MemTable::TextView(int row, int field) const {
+  CheckRow(row);
+  CheckField(field);
+  if (columns_[static_cast<std::size_t>(field)].type != FieldType::kText) return {};
+  return StoredText(row, field);
 }
 
 std::string MemTable::Text(int row, int field) const {
-  const FieldValue& v = Row(row).at(static_cast<std::size_t>(field));
-  if (const auto* s = std::get_if<std::string>(&v)) return *s;
-  if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
-  if (const auto* d = std::get_if<double>(&v)) {
-    char buf[32];
-    const auto result = std::to_chars(buf, buf + sizeof buf, *d);
-    return std::string(buf, result.ptr);
+  if (IsNull(row, field)) return std::string();
+  const Column& column = columns_[static_cast<std::size_t>(field)];
+  const auto r = static_cast<std::size_t>(row);
+  switch (column.type) {
+    case FieldType::kText:
+      return std::string(StoredText(row, field));
+    case FieldType::kInteger:
+      return std::to_string(static_cast<std::int32_t>(column.words[r]));
+    case FieldType::kFloat:
+    case FieldType::kCurrency: {
+      char buf[32];
+      const auto result = std::to_chars(buf, buf + sizeof buf, column.numbers[r]);
+      return std::string(buf, result.ptr);
+    }
   }
   return std::string();
 }
 
 std::int32_t MemTable::Integer(int row, int field) const {
-  const FieldValue& v = Row(row).at(static_cast<std::size_t>(field));
-  if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
-  if (const auto* d = std::get_if<double>(&v)) return static_cast<std::int32_t>(std::lround(*d));
+  if (IsNull(row, field)) return 0;
+  const Column& column = columns_[static_cast<std::size_t>(field)];
+  const auto r = static_cast<std::size_t>(row);
+  switch (column.type) {
+    case FieldType::kInteger:
+      return static_cast<std::int32_t>(column.words[r]);
+    case FieldType::kFloat:
+    case FieldType::kCurrency:
+      return static_cast<std::int32_t>(std::lround(column.numbers[r]));
+    case FieldType::kText:
+      break;
+  }
   return 0;
 }
 
 double MemTable::Float(int row, int field) const {
-  const FieldValue& v = Row(row).at(static_cast<std::size_t>(field));
-  if (const auto* d = std::get_if<double>(&v)) return *d;
-  if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
+  if (IsNull(row, field)) return 0.0;
+  const Column& column = columns_[static_cast<std::size_t>(field)];
+  const auto r = static_cast<std::size_t>(row);
+  switch (column.type) {
+    case FieldType::kInteger:
+      return static_cast<std::int32_t>(column.words[r]);
+    case FieldType::kFloat:
+    case FieldType::kCurrency:
+      return column.numbers[r];
+    case FieldType::kText:
+      break;
+  }
   return 0.0;
+}
+
+TableRow MemTable::Row(int row) const {
+  CheckRow(row);
+  TableRow values(fields_.size());
+  const auto r = static_cast<std::size_t>(row);
+  for (std::size_t f = 0; f < fields_.size(); ++f) {
+    if (IsNull(row, static_cast<int>(f))) continue;
+    const Column& column = columns_[f];
+    switch (column.type) {
+      case FieldType::kText:
+        values[f] = std::string(StoredText(row, static_cast<int>(f)));
+        break;
+      case FieldType::kInteger:
+        values[f] = static_cast<std::int32_t>(column.words[r]);
+        break;
+      case FieldType::kFloat:
+      case FieldType::kCurrency:
+        values[f] = column.numbers[r];
+        break;
+    }
+  }
+  return values;
 }
 
 void MemTable::Sort(const std::function<bool(const TableRow&, const TableRow&)>& less) {
   RequireActive();
-  std::stable_sort(rows_.begin(), rows_.end(), less);
+  // Sorting is for small tables (the invoice table before its report): the rows are compared
+  // as copies and then moved into their new order column by column.
+  std::vector<TableRow> rows;
+  rows.reserve(static_cast<std::size_t>(rowCount_));
+  for (int r = 0; r < rowCount_; ++r) rows.push_back(Row(r));
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return less(rows[a], rows[b]); });
+  for (Column& column : columns_) {
+    if (!column.words.empty()) {
+      std::vector<std::uint32_t> sorted(column.words.size());
+      for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = column.words[order[i]];
+      column.words.swap(sorted);
+    }
+    if (!column.numbers.empty()) {
+      std::vector<double> sorted(column.numbers.size());
+      for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = column.numbers[order[i]];
+      column.numbers.swap(sorted);
+    }
+  }
+  std::vector<std::uint32_t> written(written_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) written[i] = written_[order[i]];
+  written_.swap(written);
   InvalidateIndexes();
   First();
   Changed({TableChange::Kind::kReordered});
+}
+
+MemTable::MemoryUse MemTable::Memory() const {
+  MemoryUse use;
+  use.otherBytes = written_.capacity() * sizeof(std::uint32_t);
+  for (const Column& column : columns_) {
+    use.otherBytes += column.words.capacity() * sizeof(std::uint32_t) +
+                      column.numbers.capacity() * sizeof(double);
+    if (column.pool) {
+      use.textBytes += column.pool->TextBytes();
+      use.otherBytes += column.pool->OverheadBytes();
+    }
+  }
+  for (const auto& index : indexes_) use.otherBytes += index->slots.capacity() * sizeof(Index::Slot);
+  return use;
 }
 
 void MemTable::DisableControls() { ++disableCount_; }
@@ -385,8 +575,8 @@ void MemTable::DisableControls() { ++disableCount_; }
 void MemTable::EnableControls() {
   if (disableCount_ == 0) return;
   if (--disableCount_ > 0) return;
-  const Pending pending = pending_;
-  pending_ = Pending{};
+  const Suspended pending = pending_;
+  pending_ = Suspended{};
   if (pending.reset) {
     Notify({TableChange::Kind::kReset});
     return;

@@ -12,6 +12,9 @@
 //    values exactly (case-sensitive, no trimming), each value first cut to its field's width,
 //    and makes it the current row. Finds go through hash indexes that are kept in step with the
 //    table, so a find costs the same on a large table as on a small one.
+//  - Storage is flat and typed: a row costs a few bytes per field, texts that repeat are kept
+//    once per column, and editing a row writes only the fields that were set. A table has at
+//    most 32 fields.
 //  - Views subscribe to change notifications and learn what changed (TableChange). While
 //    refresh is suspended (DisableControls, nestable) changes are only noted; the last matching
 //    EnableControls() reports them, merged: rows appended since the suspension as one
@@ -31,6 +34,8 @@
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "core/text_pool.h"
 
 namespace tolvar {
 
@@ -105,14 +110,20 @@ class MemTable {
   void Close();
   bool Active() const { return active_; }
   void EmptyTable();
-  int RecordCount() const { return static_cast<int>(rows_.size()); }
+  int RecordCount() const { return rowCount_; }
 
   // The current row, or -1 when the table has none.
   int CurrentRow() const { return current_; }
   void First();
   bool Locate(std::initializer_list<int> fields, std::initializer_list<std::string_view> values);
+  // Locate() that, when no row has the key, starts a new row as Append() does with the key
+  // fields already set, so that a find-or-insert looks the key up once: the caller sets the
+  // other fields and posts. Returns true (and makes the row current) when a row was found.
+  bool LocateOrAppend(std::initializer_list<int> fields,
+                      std::initializer_list<std::string_view> values);
 
-  // Starts a new row that Post() appends at the end, or an edit of the current row.
+  // Starts a new row that Post() appends at the end, or an edit of the current row. An edit
+  // writes only the fields that were set, in place.
   void Append();
   void Edit();
   void SetText(int field, std::string_view value);
@@ -122,11 +133,14 @@ class MemTable {
   void Post();
   void Cancel();
 
-  const TableRow& Row(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
   bool IsNull(int row, int field) const;
   std::string Text(int row, int field) const;
+  // A text field's stored text, valid until the table changes; empty for other fields.
+  std::string_view TextView(int row, int field) const;
   std::int32_t Integer(int row, int field) const;
   double Float(int row, int field) const;
+  // A copy of a whole row, for comparisons and tests; the typed readers above are cheaper.
+  TableRow Row(int row) const;
 
   // Stable sort of the rows with a comparison supplied by the caller.
   void Sort(const std::function<bool(const TableRow&, const TableRow&)>& less);
@@ -136,33 +150,62 @@ class MemTable {
   bool ControlsDisabled() const { return disableCount_ > 0; }
   [[nodiscard]] TableSubscription Subscribe(TableListener listener);
 
+  // What the rows take in memory: bytes for the texts themselves, and for everything else
+  // (fixed-size values, offsets, indexes).
+  struct MemoryUse {
+    std::size_t textBytes = 0;
+    std::size_t otherBytes = 0;
+  };
+  MemoryUse Memory() const;
+
  private:
+  // Values are stored by column, each of a fixed size: text fields as ids into the column's
+  // TextPool, integers as 32-bit, floats and currency as doubles.
+  struct Column {
+    FieldType type;
+    std::size_t width;
+    std::vector<std::uint32_t> words;  // texts (ids) and integers
+    std::vector<double> numbers;       // floats and currency
+    std::unique_ptr<TextPool> pool;    // text fields only
+  };
   // An open-addressing hash index over some text fields: for every distinct key it holds the
   // first row in table order. Slots keep the key's hash and the row; keys are compared against
   // the rows themselves, so the index stores no copy of any text.
   struct Index {
     struct Slot {
-      std::size_t hash = 0;
-      int row = -1;
+      std::uint32_t hash = 0;
+      std::int32_t row = -1;
     };
     std::vector<int> fields;
-    std::vector<Slot> slots;  // size a power of two, at most half full
+    std::vector<Slot> slots;  // size a power of two, at most three quarters full
     std::size_t used = 0;
     bool valid = false;
+  };
+  // A value set on the row being appended or edited.
+  struct Pending {
+    bool set = false;
+    std::uint32_t word = 0;
+    double number = 0;
   };
 
   void RequireActive() const;
   void RequireEditing() const;
-  std::string_view FieldText(const TableRow& row, int field) const;
-  std::size_t HashOf(const TableRow& row, const std::vector<int>& fields) const;
-  bool RowMatches(const TableRow& row, const std::vector<int>& fields,
-                  const std::string_view* keys) const;
-  // The slot holding the key's first row, or the empty slot where it belongs.
-  Index::Slot& FindSlot(Index& index, std::size_t hash, const std::string_view* keys) const;
-  void AddToIndex(Index& index, int row) const;
+  const FieldDef& Def(int field) const;
+  void CheckRow(int row) const;
+  void CheckField(int field) const;
+  std::string_view StoredText(int row, int field) const;
+  bool RowMatches(int row, const std::vector<int>& fields, const std::string_view* keys) const;
+  // The slot holding the key's first row, or the free slot where it belongs.
+  Index::Slot& FindSlot(Index& index, std::uint32_t hash, const std::string_view* keys) const;
+  void AddToIndex(Index& index, int row, const std::uint32_t* knownHash) const;
   Index& IndexFor(std::initializer_list<int> fields);
   void Rebuild(Index& index) const;
   void InvalidateIndexes();
+  void ClearRows();
+  // Cuts the values to their fields' widths; false for a bad field list.
+  Index::Slot* Find(std::initializer_list<int> fields,
+                    std::initializer_list<std::string_view> values, Index** index,
+                    std::uint32_t* hash, std::string_view* keys);
   // Reports a change now, or notes it while refresh is suspended.
   void Changed(TableChange change);
   void Notify(const TableChange& change);
@@ -170,18 +213,23 @@ class MemTable {
   std::string name_;
   std::vector<FieldDef> fields_;
   bool active_ = false;
-  std::vector<TableRow> rows_;
+  std::vector<Column> columns_;
+  std::vector<std::uint32_t> written_;  // per row: bit f set once field f was written
+  int rowCount_ = 0;
   int current_ = -1;
 
   enum class EditState { kBrowse, kInsert, kEdit };
   EditState state_ = EditState::kBrowse;
-  TableRow buffer_;
+  std::vector<Pending> buffer_;
+  // A LocateOrAppend() miss: the index and hash its Post() files the new row under.
+  Index* missIndex_ = nullptr;
+  std::uint32_t missHash_ = 0;
 
   std::vector<std::unique_ptr<Index>> indexes_;
 
   int disableCount_ = 0;
   // Changes noted while refresh is suspended, merged.
-  struct Pending {
+  struct Suspended {
     bool reset = false;
     int appendedFrom = -1;  // first row appended during the suspension, or -1
     int changedFirst = -1;  // span of edited rows that existed before, or -1

@@ -1,5 +1,7 @@
 #include "core/reference_list.h"
 
+#include <algorithm>
+
 #include "core/stock_loss_list.h"
 #include "core/text_file.h"
 
@@ -25,19 +27,27 @@ ReferenceList::ReferenceList(std::string text) : text_(std::move(text)) {
   for (std::size_t i = 0; i <= text_.size(); ++i) {
     if (i < text_.size() && IsDigit(text_[i])) continue;
     for (std::size_t s = runStart; s + kCodeLength <= i; ++s) {
-      codes_.insert(CodeValue(std::string_view(text_).substr(s, kCodeLength)));
+      codes_.push_back(CodeValue(std::string_view(text_).substr(s, kCodeLength)));
     }
     runStart = i + 1;
   }
+  std::sort(codes_.begin(), codes_.end());
+  codes_.erase(std::unique(codes_.begin(), codes_.end()), codes_.end());
+}
+
+bool CodeNumber(std::string_view barcode, std::uint64_t& number) {
+  if (barcode.size() != kCodeLength) return false;
+  for (char c : barcode) {
+    if (!IsDigit(c)) return false;
+  }
+  number = CodeValue(barcode);
+  return true;
 }
 
 bool ReferenceList::Contains(std::string_view barcode) const {
   if (barcode.empty()) return false;
-  if (barcode.size() == kCodeLength) {
-    bool digits = true;
-    for (char c : barcode) digits = digits && IsDigit(c);
-    if (digits) return codes_.count(CodeValue(barcode)) != 0;
-  }
+  std::uint64_t code = 0;
+  if (CodeNumber(barcode, code)) return std::binary_search(codes_.begin(), codes_.end(), code);
   return text_.find(barcode) != std::string::npos;
 }
 

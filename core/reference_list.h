@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace tolvar {
 
@@ -24,11 +24,16 @@ class ReferenceList {
 
   const std::string& Text() const { return text_; }
   bool Contains(std::string_view barcode) const;
+  // Every 13-digit run of the text, as a number, ascending and without repeats.
+  const std::vector<std::uint64_t>& Codes() const { return codes_; }
 
  private:
   std::string text_;
-  std::unordered_set<std::uint64_t> codes_;  // every 13-digit run of text_, as a number
+  std::vector<std::uint64_t> codes_;
 };
+
+// The number a barcode of exactly 13 digits stands for; false for any other barcode.
+bool CodeNumber(std::string_view barcode, std::uint64_t& number);
 
 // Reads the file's lines (CR LF, CR or LF) and joins them, each followed by CR LF. Throws
 // tolvar::Error when the file cannot be read.

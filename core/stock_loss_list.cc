@@ -1,12 +1,15 @@
 #include "core/stock_loss_list.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <system_error>
 
 #include "core/cp1254.h"
 #include "core/file_error.h"
+#include "core/line_reader.h"
 #include "core/text_file.h"
 
 namespace tolvar {
@@ -28,9 +31,9 @@ void Remove(std::string_view& r, long n) {
   r.remove_prefix(std::min(static_cast<std::size_t>(n), r.size()));
 }
 
-std::string Take(std::string_view r, long n) {
-  if (n <= 0) return std::string();
-  return std::string(r.substr(0, static_cast<std::size_t>(n)));
+std::string_view Take(std::string_view r, long n) {
+  if (n <= 0) return std::string_view();
+  return r.substr(0, static_cast<std::size_t>(n));
 }
 
 }  // namespace
@@ -51,35 +54,6 @@ std::size_t CountLines(std::string_view text) {
   return count;
 }
 
-ListEncoding DetectListEncoding(std::string_view octets) {
-  if (octets.substr(0, 3) == "\xEF\xBB\xBF") return ListEncoding::kUtf8WithBom;
-  bool ascii = true;
-  for (char c : octets) {
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (!ascii && IsValidUtf8(octets)) return ListEncoding::kUtf8;
-  return ListEncoding::kCp1254;
-}
-
-std::string ReadStockLossListText(const std::filesystem::path& path) {
-  std::string text = ReadWholeFile(path);
-  if (std::memchr(text.data(), '\0', text.size()) != nullptr) {
-    throw FileError(FileAction::kRead, path, ErrorKind::kNotText);
-  }
-  switch (DetectListEncoding(text)) {
-    case ListEncoding::kCp1254:
-      return text;
-    case ListEncoding::kUtf8:
-      return Utf8ToCp1254(text);
-    case ListEncoding::kUtf8WithBom:
-      return Utf8ToCp1254(std::string_view(text).substr(3));
-  }
-  return text;
-}
-
 void CheckStockLossListFile(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -94,9 +68,13 @@ void CheckStockLossListFile(const std::filesystem::path& path) {
     default:
       throw FileError(FileAction::kOpen, path, ErrorKind::kNotText);
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) return;
+  std::FILE* opened = nullptr;
+  try {
+    opened = OpenForReading(path);
+  } catch (const Error&) {
+    return;  // reading the list reports it
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
   char head[1 << 16];
   const std::size_t n = std::fread(head, 1, sizeof head, file.get());
   if (std::memchr(head, '\0', n) != nullptr) {
@@ -105,15 +83,30 @@ void CheckStockLossListFile(const std::filesystem::path& path) {
 }
 
 std::vector<std::string> ReadStockLossList(const std::filesystem::path& path) {
-  return SplitLines(ReadStockLossListText(path));
+  LineReader reader(path);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.NextLine(line)) lines.emplace_back(line);
+  return lines;
 }
 
 bool IsStockLossHeader(std::string_view line) {
-  return line.find(kStockLossHeader) != std::string_view::npos;
+  // Tested on every line of a list: a skipping search needs about one look per 80 octets.
+  static const std::boyer_moore_horspool_searcher searcher(kStockLossHeader.begin(),
+                                                           kStockLossHeader.end());
+  if (line.size() < kStockLossHeader.size()) return false;
+  return std::search(line.begin(), line.end(), searcher) != line.end();
 }
 
 StockLossLine ParseStockLossLine(std::string_view line) {
-  StockLossLine out;
+  const StockLossFields fields = CutStockLossLine(line);
+  return StockLossLine{std::string(fields.firmName), std::string(fields.barcode),
+                       std::string(fields.drugName), std::string(fields.serialNumber),
+                       std::string(fields.warehouseName)};
+}
+
+StockLossFields CutStockLossLine(std::string_view line) {
+  StockLossFields out;
   std::string_view r = line;
   Remove(r, Find(r, kSeparator) + 2);
   Remove(r, Find(r, kSeparator) + 2);
@@ -121,7 +114,7 @@ StockLossLine ParseStockLossLine(std::string_view line) {
   Remove(r, Find(r, ";") + 1);
   out.barcode = Take(r, Find(r, kSeparator) - 1);
   Remove(r, Find(r, ";") + 1);
-  if (!out.barcode.empty() && out.barcode.front() == '0') out.barcode.erase(0, 1);
+  if (!out.barcode.empty() && out.barcode.front() == '0') out.barcode.remove_prefix(1);
   out.drugName = Take(r, Find(r, kSeparator) - 1);
   Remove(r, Find(r, ";") + 1);
   out.serialNumber = Take(r, Find(r, kSeparator) - 1);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/list_encoding.h"
+
 namespace tolvar {
 
 struct StockLossLine {
@@ -23,22 +25,17 @@ struct StockLossLine {
   std::string warehouseName;  // empty when the line has no semicolon after the last field
 };
 
+// The same fields as views into the line they were cut from.
+struct StockLossFields {
+  std::string_view firmName;
+  std::string_view barcode;
+  std::string_view drugName;
+  std::string_view serialNumber;
+  std::string_view warehouseName;
+};
+
 // The 80-character header line of a list.
 extern const std::string_view kStockLossHeader;
-
-// How a list file's octets become the core's Windows-1254 text. ITS lists are Windows-1254,
-// but a list saved again by another program may be UTF-8: a file that starts with the UTF-8
-// byte order mark, or that is well-formed UTF-8 throughout and holds a non-ASCII octet, is
-// read as UTF-8 and converted. Every other file is taken octet for octet. (A Windows-1254 text
-// with Turkish letters is practically never well-formed UTF-8: its letters are single octets
-// of 0x80 and above, which UTF-8 allows only inside sequences.)
-enum class ListEncoding { kCp1254, kUtf8, kUtf8WithBom };
-ListEncoding DetectListEncoding(std::string_view octets);
-
-// The list file's text in Windows-1254 (see ListEncoding). Throws tolvar::Error naming the
-// file: of the kinds of ReadWholeFile() (core/text_file.h) when it cannot be read, and
-// kNotText when it holds a NUL octet, which no text list does.
-std::string ReadStockLossListText(const std::filesystem::path& path);
 
 // Refuses a file that cannot be a list, before a calculation changes anything: throws
 // tolvar::Error kIsFolder for a folder, kNotText for a device or a file with a NUL octet in its
@@ -46,8 +43,10 @@ std::string ReadStockLossListText(const std::filesystem::path& path);
 // Pipes pass unread, so that nothing is taken from them before the pass reads them.
 void CheckStockLossListFile(const std::filesystem::path& path);
 
-// The file's lines in order (ReadStockLossListText). Lines end at CR LF, CR or LF; a break at
-// the very end of the file starts no further line. Throws as ReadStockLossListText.
+// The file's lines in order, as Windows-1254 text (LineReader, core/line_reader.h: a list
+// saved as UTF-8 is converted, a file holding NUL is refused as kNotText). Lines end at CR LF,
+// CR or LF; a break at the very end of the file starts no further line. Throws tolvar::Error
+// naming the file when it cannot be opened or read.
 std::vector<std::string> ReadStockLossList(const std::filesystem::path& path);
 
 // Splits text into lines by the rule above.
@@ -73,6 +72,8 @@ std::size_t CountLines(std::string_view text);
 bool IsStockLossHeader(std::string_view line);
 
 StockLossLine ParseStockLossLine(std::string_view line);
+// The cutting of ParseStockLossLine without copying: the fields are views into `line`.
+StockLossFields CutStockLossLine(std::string_view line);
 
 }  // namespace tolvar
 

@@ -19,15 +19,19 @@ std::string PathText(const std::filesystem::path& path) {
 #endif
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::FILE* OpenForReading(const std::filesystem::path& path) {
   std::error_code ignored;
   if (std::filesystem::is_directory(path, ignored)) {
     throw FileError(FileAction::kOpen, path, ErrorKind::kIsFolder);
   }
   errno = 0;
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                       &std::fclose);
-  if (!file) throw FileErrorFromErrno(FileAction::kOpen, path, errno);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) throw FileErrorFromErrno(FileAction::kOpen, path, errno);
+  return file;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(OpenForReading(path), &std::fclose);
   std::string content;
   char buffer[1 << 16];
   std::size_t n;

@@ -32,6 +32,8 @@ PharmacyDatabase::~PharmacyDatabase() { Close(); }
 
 bool PharmacyDatabase::connected() const { return attachment_ != nullptr; }
 
+void PharmacyDatabase::Disconnect() { Close(); }
+
 void PharmacyDatabase::Close() {
   transaction_.reset();
   attachment_.reset();

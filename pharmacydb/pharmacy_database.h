@@ -62,8 +62,13 @@ class PharmacyDatabase : public PharmacyInfoSource {
   // had stored it; the fields that were not reached keep their earlier values.
   void ReadPharmacyInfo(PharmacyInfo& info) override;
 
-  // True between a ReadPharmacyInfo() that connected and the next one or the destructor.
+  // True between a ReadPharmacyInfo() that connected and the next one, Disconnect() or the
+  // destructor.
   bool connected() const;
+
+  // Rolls back the open transaction and disconnects now, as the destructor would; the next
+  // ReadPharmacyInfo() connects afresh. For a program that needs nothing more of the database.
+  void Disconnect();
 
  private:
   void Query(PharmacyInfo& info);

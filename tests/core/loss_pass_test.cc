@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <new>
+#include <random>
 
 #include "core/error.h"
 #include "core/pack_price.h"
@@ -30,8 +31,9 @@ ReferenceLists MakeLists() {
 
 std::string Line(std::string_view firm, std::string_view code, std::string_view serial,
                  std::string_view depot = "Liste Deposu") {
+  const std::string_view drug = code.substr(std::min<std::size_t>(9, code.size()));
   return "\"Fiyat\";\"8680000000000\";\"" + std::string(firm) + "\";\"0" + std::string(code) +
-         "\";\"ILAC " + std::string(code.substr(9)) + "\";\"" + std::string(serial) +
+         "\";\"ILAC " + std::string(drug) + "\";\"" + std::string(serial) +
          "\";\"8681111111111\";\"" + std::string(depot) + "\";";
 }
 
@@ -382,6 +384,140 @@ TEST_F(LossPassTest, AMissingListKeepsEarlierRowsAndFreezesNoView) {
   EXPECT_FALSE(tables.memFiyatDusen.ControlsDisabled());
   EXPECT_FALSE(tables.memFiyatKKI.ControlsDisabled());
   EXPECT_EQ(tables.memStokZarar.RecordCount(), 1);
+}
+
+// The pass reads the list in chunks, cuts fields as views and answers 13-digit codes from one
+// catalog lookup. Whatever the lines, it must fill the tables exactly as the step-by-step
+// operations do: split the text into lines, test for the header, cut, classify by the list
+// texts, look the price up in the table, record.
+void RecordStepByStep(PassKind kind, std::string_view text, PassContext& context) {
+  MemTable& categoryTable =
+      kind == PassKind::kPriceCut ? context.tables.memFiyatDusen : context.tables.memKKIArtan;
+  categoryTable.Open();
+  for (const std::string& raw : SplitLines(text)) {
+    if (IsStockLossHeader(raw)) continue;
+    const StockLossLine line = ParseStockLossLine(raw);
+    const auto category = ClassifyPack(kind, line.barcode, context.lists,
+                                       context.priceCutListChosen);
+    if (!category) continue;
+    LossTables& t = context.tables;
+    if (HasDetailRow(t.memStokZarar, line.firmName, line.barcode, line.serialNumber)) continue;
+    const PackAmounts amounts = LookUpPackPrice(t.memFiyatListesi, line.barcode);
+    if (amounts.found) {
+      AccumulateFirmTotal(CategoryTable(t, *category), line.firmName, amounts.loss);
+      AccumulateInvoice(t.memRapor, line.firmName, amounts.loss, amounts.vatBase, amounts.vat,
+                        context.rowInputs.RegistryNumber(), line.warehouseName,
+                        context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
+    }
+    AppendDetailRow(t.memStokZarar, CategoryText(*category), line.firmName, line.barcode,
+                    line.drugName, line.serialNumber, context.rowInputs.WarehouseName(),
+                    amounts.loss, context.rowCounter);
+  }
+}
+
+void ExpectSameTable(const MemTable& expected, const MemTable& actual) {
+  ASSERT_EQ(expected.Active(), actual.Active()) << expected.Name();
+  ASSERT_EQ(expected.RecordCount(), actual.RecordCount()) << expected.Name();
+  for (int r = 0; r < expected.RecordCount(); ++r) {
+    ASSERT_EQ(expected.Row(r), actual.Row(r)) << expected.Name() << " row " << r;
+  }
+}
+
+// Lines of every kind the cutting rule meets, drawn from a fixed seed.
+std::string MixedList(unsigned seed, int lines) {
+  std::mt19937 rng(seed);
+  const char* codes[] = {kA, kB, kC, kD, kE, "8690000000066"};
+  const char* breaks[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+  std::string text;
+  for (int i = 0; i < lines; ++i) {
+    const std::string code = codes[rng() % std::size(codes)];
+    const std::string firm = "Firma " + std::to_string(rng() % 7);
+    const std::string serial = "S" + std::to_string(rng() % (lines / 2 + 1));
+    switch (rng() % 16) {
+      case 0:
+        text += std::string(kStockLossHeader);
+        break;
+      case 1:
+        text += "onde " + std::string(kStockLossHeader) + " arka";
+        break;
+      case 2:
+        text += "";  // an empty line
+        break;
+      case 3:
+        text += Line(firm + ";ek", code, serial);  // a semicolon in the firm name
+        break;
+      case 4:
+        text += Line(std::string(120, 'U') + firm, code, serial);  // longer than both widths
+        break;
+      case 5:
+        text += Line(firm, code.substr(0, 12), serial);  // 13 digits with the 0: 12 after it
+        break;
+      case 6:
+        text += Line(firm, "0" + code, serial);  // two leading zeros
+        break;
+      case 7:
+        text += Line(firm, "GTIN", serial);
+        break;
+      case 8:
+        text += "\"a\";\"b\";\"" + firm + "\";\"" + code + "\"";  // cut short
+        break;
+      case 9: {
+        std::string noFinal = Line(firm, code, serial);
+        noFinal.pop_back();  // no semicolon after the last field
+        text += noFinal;
+        break;
+      }
+      case 10:
+        text += Line(firm, code.substr(3, 6), serial);  // a shorter run of digits
+        break;
+      default:
+        text += Line(firm, code, serial, "Depo " + std::to_string(rng() % 3));
+        break;
+    }
+    text += breaks[rng() % std::size(breaks)];
+  }
+  if (rng() % 2 == 0) text += Line("Son", kA, "son");  // a last line without a break
+  return text;
+}
+
+TEST_F(LossPassTest, FillsTheTablesExactlyAsTheStepByStepOperations) {
+  AddPrice("869000000", 3);    // a price row that only a short barcode finds
+  AddPrice("GTIN", 2);         // and one the header word finds
+  AddPrice(kE, 0.125);         // and a code given a price after its first appearance
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    const std::string priceCut = MixedList(seed, 400);
+    const std::string kki = seed % 3 == 0 ? std::string() : MixedList(seed + 100, 300);
+    Run(priceCut, kki);
+    const int maximum = progress.maximum;
+
+    LossTables expected;
+    for (int r = 0; r < tables.memFiyatListesi.RecordCount(); ++r) {
+      expected.memFiyatListesi.Append();
+      expected.memFiyatListesi.SetText(price_field::kBarkod,
+                                       tables.memFiyatListesi.Text(r, price_field::kBarkod));
+      expected.memFiyatListesi.SetFloat(price_field::kFiyat,
+                                        tables.memFiyatListesi.Float(r, price_field::kFiyat));
+      expected.memFiyatListesi.Post();
+    }
+    expected.memFiyatKKI.Open();
+    expected.memStokZarar.Open();
+    int expectedCounter = 1;
+    PassContext context{expected, lists, !priceCut.empty(), progress, inputs, pharmacy,
+                        expectedCounter};
+    RecordStepByStep(PassKind::kPriceCut, priceCut, context);
+    if (!kki.empty()) RecordStepByStep(PassKind::kKki, kki, context);
+
+    SCOPED_TRACE(seed);
+    EXPECT_GT(tables.memStokZarar.RecordCount(), 100);
+    EXPECT_GT(tables.memRapor.RecordCount(), 5);
+    ExpectSameTable(expected.memFiyatDusen, tables.memFiyatDusen);
+    ExpectSameTable(expected.memFiyatKKI, tables.memFiyatKKI);
+    ExpectSameTable(expected.memKKIArtan, tables.memKKIArtan);
+    ExpectSameTable(expected.memRapor, tables.memRapor);
+    ExpectSameTable(expected.memStokZarar, tables.memStokZarar);
+    EXPECT_EQ(counter, expectedCounter);
+    EXPECT_EQ(maximum, static_cast<int>(SplitLines(kki.empty() ? priceCut : kki).size()) - 1);
+  }
 }
 
 }  // namespace

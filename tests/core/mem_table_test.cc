@@ -218,5 +218,81 @@ TEST(MemTable, SubscriptionEndsWithItsObjectAndMayOutliveTheTable) {
   kept.Reset();  // the table is gone: nothing to do
 }
 
+TEST(MemTable, LocateOrAppendFindsOrStartsTheRowWithItsKey) {
+  MemTable t = MakeTable();
+  t.Open();
+  AddRow(t, "a", "1", 1);
+  std::vector<TableChange::Kind> kinds;
+  TableSubscription sub = t.Subscribe([&](const TableChange& c) { kinds.push_back(c.kind); });
+
+  ASSERT_TRUE(t.LocateOrAppend({0, 1}, {"a", "1"}));
+  EXPECT_EQ(t.CurrentRow(), 0);
+  EXPECT_THROW(t.Post(), Error);  // a find leaves no row being written
+
+  ASSERT_FALSE(t.LocateOrAppend({0, 1}, {"bbbbbbb", "2"}));  // cut to the widths, as stored
+  t.SetInteger(2, 7);
+  t.Post();
+  EXPECT_EQ(t.RecordCount(), 2);
+  EXPECT_EQ(t.Text(1, 0), "bbbbb");
+  EXPECT_EQ(t.Integer(1, 2), 7);
+  ASSERT_TRUE(t.Locate({0, 1}, {"bbbbb", "2"}));
+  EXPECT_EQ(t.CurrentRow(), 1);
+  EXPECT_EQ(kinds, std::vector<TableChange::Kind>{TableChange::Kind::kRowsAppended});
+
+  // A key changed before posting files the row under the new key.
+  ASSERT_FALSE(t.LocateOrAppend({0}, {"c"}));
+  t.SetText(0, "d");
+  t.Post();
+  EXPECT_FALSE(t.Locate({0}, {"c"}));
+  ASSERT_TRUE(t.Locate({0}, {"d"}));
+  EXPECT_EQ(t.CurrentRow(), 2);
+
+  // Cancelled: nothing appended; a closed table refuses.
+  ASSERT_FALSE(t.LocateOrAppend({0}, {"e"}));
+  t.Cancel();
+  EXPECT_EQ(t.RecordCount(), 3);
+  EXPECT_FALSE(t.Locate({0}, {"e"}));
+  t.Close();
+  EXPECT_THROW(t.LocateOrAppend({0}, {"a"}), Error);
+}
+
+TEST(MemTable, EditWritesOnlyTheFieldsSetAndRowCopiesEveryValue) {
+  MemTable t = MakeTable();
+  t.Open();
+  AddRow(t, "a", "1", 1);
+  t.First();
+  t.Edit();
+  t.SetCurrency(3, 1.23456);
+  t.Post();
+  const TableRow row = t.Row(0);
+  EXPECT_EQ(row, (TableRow{std::string("a"), std::string("1"), std::int32_t{1}, 1.2346}));
+  t.Append();
+  t.SetText(1, "");
+  t.Post();
+  EXPECT_EQ(t.Row(1), (TableRow{std::monostate{}, std::string(), std::monostate{}, std::monostate{}}));
+  EXPECT_FALSE(t.IsNull(1, 1));  // an empty text written is not a field never written
+  EXPECT_THROW(t.Row(2), std::out_of_range);
+}
+
+TEST(MemTable, RepeatedTextsAreStoredOnceAndUniqueOnesStayExact) {
+  MemTable t("t", {{"Firma", FieldType::kText, 40}, {"Seri", FieldType::kText, 20}});
+  t.Open();
+  constexpr int kRows = 20000;
+  for (int i = 0; i < kRows; ++i) {
+    t.Append();
+    t.SetText(0, "Firma " + std::to_string(i % 7) + " Ila\xE7 Sanayi A.\xDE.");
+    t.SetText(1, "SN" + std::to_string(i));
+    t.Post();
+  }
+  ASSERT_TRUE(t.Locate({0, 1}, {"Firma 4 Ila\xE7 Sanayi A.\xDE.", "SN12345"}));
+  EXPECT_EQ(t.CurrentRow(), 12345);
+  EXPECT_EQ(t.Text(19999, 0), "Firma 0 Ila\xE7 Sanayi A.\xDE.");
+  EXPECT_EQ(t.Text(19999, 1), "SN19999");
+  // Seven firm names and 20,000 serial numbers: the texts take little more than the serials.
+  const MemTable::MemoryUse use = t.Memory();
+  EXPECT_LT(use.textBytes, 2 * kRows * 8);
+  EXPECT_LT(use.otherBytes, static_cast<std::size_t>(kRows) * 64);
+}
+
 }  // namespace
 }  // namespace tolvar

@@ -315,6 +315,21 @@ TEST(pharmacydb, KeepsOneReadCommittedTransactionOpenUntilDestroyed) {
   EXPECT_EQ(db.QueryText(kOtherConnections), "0");
 }
 
+TEST(pharmacydb, DisconnectEndsTheConnectionAndTheNextReadConnectsAgain) {
+  ServerDatabase db;
+  db.Execute(Join(pharmacysql::Schema(), pharmacysql::Rows({"2012.0.0.0", "Eski", "1"})));
+  PharmacyDatabase pharmacy(db.settings());
+  PharmacyInfo info;
+  pharmacy.ReadPharmacyInfo(info);
+  pharmacy.Disconnect();
+  EXPECT_FALSE(pharmacy.connected());
+  EXPECT_EQ(db.QueryText(kOtherConnections), "0");
+  ExpectInfo(info, {"2012.0.0.0", "Eski", "1"});  // what was read stays
+  pharmacy.Disconnect();                           // nothing left to end
+  pharmacy.ReadPharmacyInfo(info);
+  EXPECT_EQ(db.QueryText(kOtherConnections), "1");
+}
+
 TEST(pharmacydb, SecondReadSeesCommittedChanges) {
   ServerDatabase db;
   db.Execute(Join(pharmacysql::Schema(), pharmacysql::Rows({"2012.0.0.1", "Eski", "1"})));

@@ -1,0 +1,216 @@
+#include "core/line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "core/cp1254.h"
+#include "core/error.h"
+#include "core/file_error.h"
+#include "core/text_file.h"
+
+namespace tolvar {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 20;
+
+// Line breaks in a block: every LF and every CR, less the CR LF pairs, which end one line.
+// Written as plain loops over fixed-size blocks so that the compiler turns them into vector code.
+std::size_t CountBreaks(const char* p, std::size_t n) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  constexpr std::size_t kBlock = 64;
+  for (; i + kBlock + 1 <= n; i += kBlock) {
+    unsigned breaks = 0;
+    unsigned pairs = 0;
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      const char c = p[i + j];
+      breaks += static_cast<unsigned>(c == '\n') + static_cast<unsigned>(c == '\r');
+      pairs += static_cast<unsigned>(c == '\r') & static_cast<unsigned>(p[i + j + 1] == '\n');
+    }
+    count += breaks - pairs;
+  }
+  for (; i < n; ++i) {
+    if (p[i] == '\n') {
+      ++count;
+    } else if (p[i] == '\r' && !(i + 1 < n && p[i + 1] == '\n')) {
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::size_t Find(const std::vector<char>& buffer, std::size_t from, std::size_t end, char c) {
+  const void* at = std::memchr(buffer.data() + from, c, end - from);
+  return at == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(at) - buffer.data());
+}
+
+}  // namespace
+
+LineReader::LineReader(const std::filesystem::path& path)
+    : path_(path), file_(OpenForReading(path)), buffer_(kChunk) {}
+
+LineReader::~LineReader() { std::fclose(file_); }
+
+std::size_t LineReader::Read(char* into, std::size_t size) {
+  errno = 0;
+  const std::size_t n = std::fread(into, 1, size, file_);
+  if (n < size && std::ferror(file_)) throw FileErrorFromErrno(FileAction::kRead, path_, errno);
+  return n;
+}
+
+void LineReader::Rewind() {
+  if (std::fseek(file_, 0, SEEK_SET) != 0) throw FileErrorFromErrno(FileAction::kRead, path_, errno);
+  begin_ = end_ = 0;
+  eof_ = false;
+  scanned_ = false;
+}
+
+void LineReader::Survey() {
+  if (surveyed_) return;
+  Utf8Survey utf8;
+  bool bom = false;
+  if (std::fseek(file_, 0, SEEK_SET) != 0) {
+    // A pipe: it can be read only once, so it is read whole and the lines are cut from memory.
+    seekable_ = false;
+    std::size_t size = 0;
+    for (;;) {
+      if (size == buffer_.size()) Grow();
+      const std::size_t n = Read(buffer_.data() + size, buffer_.size() - size);
+      if (n == 0) break;
+      size += n;
+    }
+    begin_ = 0;
+    end_ = size;
+    eof_ = true;
+    scanned_ = false;
+    const std::string_view all(buffer_.data(), size);
+    if (all.find('\0') != std::string_view::npos) {
+      throw FileError(FileAction::kRead, path_, ErrorKind::kNotText);
+    }
+    lines_ = CountBreaks(all.data(), all.size());
+    if (!all.empty() && all.back() != '\r' && all.back() != '\n') ++lines_;
+    bom = all.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+    utf8.Feed(all);
+  } else {
+    Rewind();
+    std::size_t lines = 0;
+    char last = '\0';  // the last octet of the previous block
+    bool any = false;
+    for (;;) {
+      const std::size_t n = Read(buffer_.data(), buffer_.size());
+      if (n == 0) break;
+      const char* p = buffer_.data();
+      // No text list holds NUL: a file with one is binary, whatever else it holds.
+      if (std::memchr(p, '\0', n) != nullptr) {
+        throw FileError(FileAction::kRead, path_, ErrorKind::kNotText);
+      }
+      if (!any) bom = std::string_view(p, n).substr(0, kUtf8Bom.size()) == kUtf8Bom;
+      utf8.Feed(std::string_view(p, n));
+      lines += CountBreaks(p, n);
+      // A CR LF pair split between two blocks was counted as two breaks.
+      if (last == '\r' && p[0] == '\n') --lines;
+      last = p[n - 1];
+      any = true;
+    }
+    if (any && last != '\r' && last != '\n') ++lines;  // a last line without a break
+    lines_ = lines;
+    Rewind();
+  }
+  encoding_ = bom ? ListEncoding::kUtf8WithBom : utf8.Encoding();
+  surveyed_ = true;
+}
+
+void LineReader::Restart() {
+  if (seekable_) {
+    Rewind();
+  } else {
+    begin_ = 0;
+    scanned_ = false;
+  }
+  atStart_ = true;
+}
+
+void LineReader::Grow() {
+  try {
+    buffer_.resize(buffer_.size() * 2);
+  } catch (const std::bad_alloc&) {
+    throw FileError(FileAction::kRead, path_, ErrorKind::kOutOfMemory);
+  } catch (const std::length_error&) {
+    throw FileError(FileAction::kRead, path_, ErrorKind::kOutOfMemory);
+  }
+}
+
+std::size_t LineReader::CountLines() {
+  if (surveyed_) {
+    Restart();
+  } else {
+    Survey();
+  }
+  return lines_;
+}
+
+ListEncoding LineReader::encoding() {
+  Survey();
+  return encoding_;
+}
+
+bool LineReader::Refill() {
+  if (eof_) return false;
+  if (begin_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (end_ == buffer_.size()) Grow();  // one very long line
+  const std::size_t n = Read(buffer_.data() + end_, buffer_.size() - end_);
+  if (n == 0) eof_ = true;
+  end_ += n;
+  scanned_ = false;
+  return n > 0;
+}
+
+bool LineReader::NextLine(std::string_view& line) {
+  Survey();
+  if (!NextRawLine(line)) return false;
+  if (atStart_ && encoding_ == ListEncoding::kUtf8WithBom) line.remove_prefix(kUtf8Bom.size());
+  atStart_ = false;
+  if (encoding_ != ListEncoding::kCp1254) {
+    converted_ = Utf8ToCp1254(line);
+    line = converted_;
+  }
+  return true;
+}
+
+bool LineReader::NextRawLine(std::string_view& line) {
+  for (;;) {
+    if (!scanned_) {
+      nextLf_ = Find(buffer_, begin_, end_, '\n');
+      nextCr_ = Find(buffer_, begin_, end_, '\r');
+      scanned_ = true;
+    }
+    if (nextLf_ < begin_) nextLf_ = Find(buffer_, begin_, end_, '\n');
+    if (nextCr_ < begin_) nextCr_ = Find(buffer_, begin_, end_, '\r');
+    const std::size_t stop = nextLf_ < nextCr_ ? nextLf_ : nextCr_;
+    if (stop < end_) {
+      const bool cr = stop == nextCr_;
+      if (cr && stop + 1 == end_ && !eof_) {
+        // A CR at the end of what was read: whether a LF follows decides where the line ends.
+        if (Refill() || eof_) continue;
+      }
+      line = std::string_view(buffer_.data() + begin_, stop - begin_);
+      begin_ = stop + 1;
+      if (cr && begin_ < end_ && buffer_[begin_] == '\n') ++begin_;
+      return true;
+    }
+    if (Refill()) continue;
+    if (begin_ < end_) {
+      line = std::string_view(buffer_.data() + begin_, end_ - begin_);
+      begin_ = end_;
+      return true;
+    }
+    return false;
+  }
+}
+
+}  // namespace tolvar

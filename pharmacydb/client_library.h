@@ -1,0 +1,20 @@
+// The Firebird client library as a whole.
+#ifndef TOLVAR_PHARMACYDB_CLIENT_LIBRARY_H_
+#define TOLVAR_PHARMACYDB_CLIENT_LIBRARY_H_
+
+namespace tolvar::pharmacydb {
+
+// Shuts the client library down for the rest of the process (fb_shutdown, reason: the program
+// is stopping). Every attachment should have been detached first; after this call the process
+// must not call into the library again. Safe to call from any thread, and more than once.
+//
+// Why a program would do this itself: the library shuts itself down at process exit, and its
+// remote provider then waits a fixed 50 ms before it closes its network ports, whenever the
+// process has ever had a TCP connection, even when every connection was closed long before.
+// A program that is done with the database early can shut the library down on a helper thread,
+// so that the wait passes while it does its other work instead of at exit.
+void ShutDownClientLibrary();
+
+}  // namespace tolvar::pharmacydb
+
+#endif  // TOLVAR_PHARMACYDB_CLIENT_LIBRARY_H_
