@@ -3,6 +3,7 @@
 // 128 + the signal's number when Ctrl-C (130) or SIGTERM (143) stopped it.
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
@@ -16,6 +17,8 @@
 #include "core/calculation.h"
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "output/detail_list_sheet.h"
+#include "output/xls_workbook_writer.h"
 #include "pharmacydb/client_library.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
@@ -68,6 +71,20 @@ class BatchMessages : public CalculationMessages {
   bool yes_;
 };
 
+// The detail list, in table order, as an Excel 97-2003 workbook in the --out folder.
+constexpr const char* kDetailWorkbookName = "stok_zarar_listesi.xls";
+
+bool WriteDetailWorkbook(const LossTables& tables, const std::string& outDir) {
+  const std::filesystem::path folder(outDir);
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  XlsWorkbookWriter writer;
+  if (!writer.write(DetailListSheet(tables.memStokZarar), folder / kDetailWorkbookName)) {
+    std::cerr << "Kaydetme sırasında hata oluştu: " << writer.errorString().toStdString() << '\n';
+    return false;
+  }
+  return true;
+}
 // The batch needs the pharmacy database only for the run's first step. Once the information is
 // read (or the read failed) it disconnects and shuts the client library down on a helper
 // thread, so that the library's fixed wait at shutdown (see pharmacydb/client_library.h) passes
@@ -164,6 +181,10 @@ int Main(const std::vector<std::string>& arguments) {
     }
   }
   if (!error.empty()) std::cerr << "Hata: " << Cp1254ToUtf8(error) << '\n';
+  if (status == kCompleted && !options.outDir.empty() &&
+      !WriteDetailWorkbook(tables, options.outDir)) {
+    status = kFailed;
+  }
   // A run stopped by a signal ends as the shells expect of one: 128 + the signal's number.
   if (const int signal = StopSignals::Received(); signal != 0 && status == kFailed) {
     return 128 + signal;

@@ -1,9 +1,43 @@
 #include "app/batch_options.h"
 
+#include <algorithm>
+
 #include "core/cp1254.h"
 #include "core/error.h"
 
 namespace tolvar {
+namespace {
+
+std::vector<std::string> ParseFormats(const std::string& list) {
+  std::vector<std::string> formats;
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    std::string name = list.substr(start, end - start);
+    for (char& c : name) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    const auto& known = BatchFormats();
+    if (std::find(known.begin(), known.end(), name) == known.end()) {
+      throw Error(ErrorKind::kInvalidArgument,
+                  Utf8ToCp1254("Bilinmeyen biçim: \"" + name + "\" (--formats " + list +
+                               "); biçimler: pdf, html, csv, txt, xlsx"));
+    }
+    if (std::find(formats.begin(), formats.end(), name) == formats.end()) {
+      formats.push_back(name);
+    }
+    start = end + 1;
+  }
+  return formats;
+}
+
+}  // namespace
+
+const std::vector<std::string>& BatchFormats() {
+  static const std::vector<std::string> formats{"pdf", "html", "csv", "txt", "xlsx"};
+  return formats;
+}
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
   BatchOptions options;
@@ -25,6 +59,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       options.warehouseName = Utf8ToCp1254(value());
     } else if (name == "--out") {
       options.outDir = value();
+    } else if (name == "--formats") {
+      options.formats = ParseFormats(value());
     } else if (name == "--yes") {
       options.yes = true;
     } else if (name == "--json") {
@@ -40,7 +76,7 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
 
 std::string BatchUsage() {
   return "Kullanım: tolvar-batch [--fiyat LİSTE] [--kki LİSTE] [--sicil NO] [--depo AD]\n"
-         "                     [--yes] [--json] [--out KLASÖR]\n"
+         "                     [--yes] [--json] [--out KLASÖR [--formats LİSTE]]\n"
          "  --fiyat LİSTE  fiyat düşüşü kaynaklı stok zararı listesi\n"
          "  --kki LİSTE    KKİ artışı kaynaklı stok zararı listesi\n"
          "  --sicil NO     eczanenin SGK sicil numarası\n"
@@ -48,6 +84,8 @@ std::string BatchUsage() {
          "  --yes          sicil numarası boşken sorulan soruya Evet der\n"
          "  --json         eczane bilgisini ve tabloları JSON olarak yazar\n"
          "  --out KLASÖR   fatura ve ayrıntı listesi dosyalarının klasörü\n"
+         "  --formats LİSTE faturanın biçimleri, virgülle: pdf, html, csv, txt, xlsx\n"
+         "                 (varsayılan pdf)\n"
          "Ayarlar: TOLVAR_WORKDIR, TOLVAR_DATABASE, TOLVAR_DB_USER, TOLVAR_DB_PASSWORD\n"
          "Ayar: TOLVAR_DB_CONNECT_TIMEOUT (sunucunun yanıtı için beklenecek saniye, 10)\n"
          "Çıkış kodu: 0 tamamlandı, 2 reddedildi, 1 hata, 130/143 Ctrl-C/SIGTERM ile durduruldu.\n";

@@ -6,6 +6,8 @@
 //   --yes          answers Yes to the question about an empty registry number
 //   --json         prints the pharmacy information and the tables as one JSON object
 //   --out DIR      the folder for the invoice PDF and the detail workbook
+//   --formats LIST the invoice's formats in --out, comma-separated: pdf, html, csv, txt, xlsx
+//                  (default pdf)
 #ifndef TOLVAR_APP_BATCH_OPTIONS_H_
 #define TOLVAR_APP_BATCH_OPTIONS_H_
 
@@ -23,7 +25,11 @@ struct BatchOptions {
   bool json = false;
   bool help = false;
   std::string outDir;
+  std::vector<std::string> formats{"pdf"};  // each one of BatchFormats(), no repeats
 };
+
+// The invoice formats that --formats accepts, in the order they are written.
+const std::vector<std::string>& BatchFormats();
 
 // Throws tolvar::Error with a Turkish message for an unknown option or a missing value.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);

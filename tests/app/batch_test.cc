@@ -18,6 +18,7 @@
 #include "core/pack_price.h"
 #include "store/price_workbook_import.h"
 #include "tests/app/calculation_fixture.h"
+#include "tests/output/xls_readers.h"
 
 namespace tolvar::testing {
 namespace {
@@ -207,6 +208,48 @@ TEST_F(Batch, ListsThatAreNotTextAreRefusedBeforeAnythingChanges) {
     EXPECT_TRUE(r.out.empty());
   }
   EXPECT_TRUE(WorkingFolderFiles() == std::set<std::string>{"Rapor"});
+}
+
+TEST_F(Batch, OutWritesTheDetailWorkbookInTableOrder) {
+  const auto out = lists_.path() / "cikti";
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--depo", "Şehir Deposu",
+                             "--out", out.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto file = out / "stok_zarar_listesi.xls";
+  const double second = 7.2074;
+  const double first = RoundCurrency(AmountsForPrice(PriceOf(ShippedCodes().priceCutOnly)).loss);
+  for (const ReadWorkbook& book : {ReadWithFreeXl(file), ReadWithXlrd(file)}) {
+    ASSERT_EQ(book.error, "");
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const auto& rows = book.sheets[0].rows;
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], (std::vector<ReadCell>{TextCell("Sıra No"), TextCell("ZararTipi"),
+                                              TextCell("Firma Adı"), TextCell("Ürün Adı"),
+                                              TextCell("Barkod"), TextCell("Seri No"),
+                                              TextCell("Depo Adı"), TextCell("Fiyat")}));
+    EXPECT_EQ(rows[1][0], NumberCell(1));
+    EXPECT_EQ(rows[1][1], TextCell("Fiyat İndirimi"));
+    EXPECT_EQ(rows[1][2], TextCell("Abdi İlaç"));
+    EXPECT_EQ(rows[1][5], TextCell("1"));
+    EXPECT_EQ(rows[1][6], TextCell("Şehir Deposu"));
+    EXPECT_EQ(rows[1][7], NumberCell(first));
+    EXPECT_EQ(rows[2][0], NumberCell(2));
+    EXPECT_EQ(rows[2][1], TextCell("Fiyat/Kamu"));
+    EXPECT_EQ(rows[2][4], TextCell("08697929010313"));
+    EXPECT_EQ(rows[2][7], NumberCell(second));
+    EXPECT_EQ(rows[3][0], NumberCell(2));  // the footer: the row count and the sum
+    EXPECT_EQ(rows[3][7], NumberCell(first + second));
+  }
+  EXPECT_EQ(ReadWithXlrd(file).sheets[0].rows[1][7].format, "#,##0.00;-#,##0.00");
+}
+
+TEST_F(Batch, OutIntoAFolderThatCannotBeMadeIsAnError) {
+  const auto blocker = lists_.Write("dosya", "x");
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--out",
+                             (blocker / "alt").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Kaydetme sırasında hata oluştu"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("stok_zarar_listesi.xls"), std::string::npos) << r.err;
 }
 
 }  // namespace

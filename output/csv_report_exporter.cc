@@ -1,0 +1,92 @@
+#include "output/csv_report_exporter.h"
+
+#include <QStringList>
+
+#include <array>
+#include <charconv>
+
+#include "output/replacing_file.h"
+
+namespace tolvar {
+namespace {
+
+// "%2.2f" with ".", whatever the process locale.
+QString Amount(double value) {
+  std::array<char, 64> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                    std::chars_format::fixed, 2);
+  return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(result.ptr - buffer.data()));
+}
+
+bool LooksLikeFormula(const QString& text) {
+  if (text.isEmpty()) return false;
+  switch (text.front().unicode()) {
+    case '=':
+    case '+':
+    case '-':
+    case '@':
+    case '\t':
+    case '\r':
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+QString CsvReportExporter::formatName() const { return QStringLiteral("CSV"); }
+QString CsvReportExporter::fileSuffix() const { return QStringLiteral("csv"); }
+
+QString CsvReportExporter::TextField(const QString& text, QChar separator) {
+  QString field = text;
+  const bool guarded = LooksLikeFormula(field);
+  if (guarded) field.prepend(QLatin1Char('\''));
+  const bool quote = guarded || field.contains(separator) || field.contains(QLatin1Char('"')) ||
+                     field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')) ||
+                     field.startsWith(QLatin1Char(' ')) || field.endsWith(QLatin1Char(' '));
+  if (!quote) return field;
+  field.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + field + QLatin1Char('"');
+}
+
+QByteArray CsvReportExporter::Render(const PreparedReport& report,
+                                     const CsvReportOptions& options, const Progress& progress) {
+  const QChar sep = options.separator;
+  auto text = [sep](const QString& value) { return TextField(value, sep); };
+  QString csv;
+  auto line = [&csv, sep](const QStringList& fields) {
+    csv += fields.join(sep);
+    csv += QStringLiteral("\r\n");
+  };
+
+  line({text(QStringLiteral("Depo Adı")), text(report.warehouseName)});
+  line({text(QStringLiteral("Zaviri Adı")), text(report.pharmacyName)});
+  line({text(QStringLiteral("SGK Sicil No")), text(report.registryNumber)});
+  line({text(QStringLiteral("GLN No")), text(report.gln)});
+  line({});
+  line({text(QStringLiteral("No")), text(QStringLiteral("Firma Adı")),
+        text(QStringLiteral("İlaç Kutu Adedi")), text(QStringLiteral("Stok Zararı(TL)"))});
+  const int total = static_cast<int>(report.rows.size());
+  int done = 0;
+  for (const InvoiceReportRow& row : report.rows) {
+    line({QString::number(row.number), text(row.firmName), QString::number(row.count),
+          Amount(row.amount)});
+    if (progress && (++done % 256 == 0 || done == total)) progress(done, total);
+  }
+  line({});
+  line({QString(), QString(), text(QStringLiteral("Toplam")), Amount(report.totalAmount)});
+  line({QString(), QString(), text(QStringLiteral("KDV Matrahı")), Amount(report.totalVatBase)});
+  line({QString(), QString(), text(QStringLiteral("KDV %8")), Amount(report.totalVat)});
+  line({QString(), QString(), text(QStringLiteral("Genel Toplam")), Amount(report.grandTotal())});
+  if (progress && total == 0) progress(0, 0);
+  return QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8();
+}
+
+bool CsvReportExporter::write(const PreparedReport& report, const std::filesystem::path& target,
+                              const Progress& progress) {
+  error_.clear();
+  return WriteReplacing(target, Render(report, options_, progress), &error_);
+}
+
+}  // namespace tolvar

@@ -1,0 +1,50 @@
+// The invoice report's data as CSV: the title block, the column captions, one line per printed
+// row and the four totals. UTF-8 with a byte order mark, so that spreadsheet programs read the
+// Turkish letters; lines end in CR LF; amounts with two decimals and ".", as the report prints
+// them. A field is quoted when it holds the separator, a double quotation mark, a line break or
+// blanks at its ends. A text that a spreadsheet would take for a formula (beginning with "=",
+// "+", "-", "@", a tab or a carriage return) is written with a leading apostrophe, so that it
+// shows as text.
+#ifndef TOLVAR_OUTPUT_CSV_REPORT_EXPORTER_H_
+#define TOLVAR_OUTPUT_CSV_REPORT_EXPORTER_H_
+
+#include <QByteArray>
+#include <QChar>
+
+#include "output/report_exporter.h"
+
+namespace tolvar {
+
+struct CsvReportOptions {
+  QChar separator = QLatin1Char(';');
+};
+
+class CsvReportExporter : public ReportExporter {
+ public:
+  CsvReportExporter() = default;
+  explicit CsvReportExporter(const CsvReportOptions& options) : options_(options) {}
+
+  void setOptions(const CsvReportOptions& options) { options_ = options; }
+  const CsvReportOptions& options() const { return options_; }
+
+  QString formatName() const override;
+  QString fileSuffix() const override;
+  bool write(const PreparedReport& report, const std::filesystem::path& target,
+             const Progress& progress = {}) override;
+  QString errorString() const override { return error_; }
+
+  // The file's content as write() stores it, byte order mark included.
+  static QByteArray Render(const PreparedReport& report, const CsvReportOptions& options,
+                           const Progress& progress = {});
+
+  // One text field, quoted and guarded as described above.
+  static QString TextField(const QString& text, QChar separator);
+
+ private:
+  CsvReportOptions options_;
+  QString error_;
+};
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_OUTPUT_CSV_REPORT_EXPORTER_H_

@@ -1,0 +1,301 @@
+// The SMTP sender against a local aiosmtpd server: plain, STARTTLS with a certificate made
+// here, a server without TLS while a password is set, a refused recipient, refused fields.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include "output/csv_report_exporter.h"
+#include "output/report_mail.h"
+#include "output/smtp_mail_sender.h"
+#include "tests/core/temp_dir.h"
+#include "tests/output/read_back.h"
+#include "tests/output/report_builder.h"
+
+namespace tolvar {
+namespace {
+
+using testing::ReadBack;
+using testing::TempDir;
+
+QString Native(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// The server process for one test, serving into its own folder.
+class SmtpServer {
+ public:
+  explicit SmtpServer(const QStringList& options) {
+    std::filesystem::create_directories(dir_.path() / "in");
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(QStringLiteral("/usr/bin/python3"),
+                   QStringList{QStringLiteral(TOLVAR_SOURCE_DIR "/tests/output/smtp_test_server.py"),
+                               QStringLiteral("--out"), Native(dir_.path() / "in")} +
+                       options);
+    if (process_.waitForReadyRead(20000)) {
+      port_ = process_.readLine().trimmed().toInt();
+    }
+    if (port_ == 0) {
+      ADD_FAILURE() << "SMTP server did not start: "
+                    << process_.readAllStandardError().toStdString();
+    }
+  }
+  ~SmtpServer() {
+    process_.kill();
+    process_.waitForFinished(5000);
+  }
+
+  int port() const { return port_; }
+
+  std::vector<QJsonObject> events() const {
+    std::vector<QJsonObject> result;
+    QFile file(Native(dir_.path() / "in" / "events.jsonl"));
+    if (!file.open(QIODevice::ReadOnly)) return result;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+      if (!line.trimmed().isEmpty()) result.push_back(QJsonDocument::fromJson(line).object());
+    }
+    return result;
+  }
+  bool saw(const QString& step) const {
+    for (const QJsonObject& event : events()) {
+      if (event[QStringLiteral("step")].toString() == step) return true;
+    }
+    return false;
+  }
+  std::filesystem::path message(int n) const {
+    return dir_.path() / "in" / ("message-" + std::to_string(n) + ".eml");
+  }
+
+ private:
+  TempDir dir_;
+  QProcess process_;
+  int port_ = 0;
+};
+
+// A self-signed certificate for 127.0.0.1, made with openssl for this test.
+struct Certificate {
+  TempDir dir;
+  std::filesystem::path cert = dir.path() / "cert.pem";
+  std::filesystem::path key = dir.path() / "key.pem";
+  Certificate() {
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                   "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+                   Native(key), "-out", Native(cert)});
+    EXPECT_TRUE(openssl.waitForFinished(60000));
+    EXPECT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+  }
+};
+
+QByteArray BinaryAttachment() {
+  QByteArray content;
+  for (int i = 0; i < 5000; ++i) content += static_cast<char>((i * 7) % 256);
+  return content;
+}
+
+MailMessage Invoice() {
+  MailMessage message;
+  message.from = QStringLiteral("eczane@example.com");
+  message.to = {QStringLiteral("depo@example.com")};
+  message.subject = QStringLiteral("Stok zararı faturası — Güneş Eczanesi, Aralık ayı ödemeleri "
+                                   "ve iade bilgileri");
+  message.body = QStringLiteral("Merhaba,\nekte stok zararı faturamız var.\nİyi çalışmalar.");
+  message.attachments.push_back(
+      {QStringLiteral("Stok Zararı Faturası.pdf"), QStringLiteral("application/pdf"),
+       BinaryAttachment()});
+  return message;
+}
+
+SmtpAccount Account(int port) {
+  SmtpAccount account;
+  account.host = QStringLiteral("127.0.0.1");
+  account.port = port;
+  account.timeoutSeconds = 20;
+  return account;
+}
+
+TEST(SmtpMailSender, PlainServerReceivesTheMessageWithItsAttachmentIntact) {
+  SmtpServer server({});
+  SmtpMailSender sender;
+  ASSERT_TRUE(sender.send(Account(server.port()), Invoice())) << sender.errorString().toStdString();
+
+  const QJsonObject mail = ReadBack(QStringLiteral("eml"), server.message(1));
+  EXPECT_EQ(mail[QStringLiteral("from")].toString(), QStringLiteral("eczane@example.com"));
+  EXPECT_EQ(mail[QStringLiteral("to")].toString(), QStringLiteral("depo@example.com"));
+  EXPECT_EQ(mail[QStringLiteral("subject")].toString(), Invoice().subject);
+  EXPECT_EQ(mail[QStringLiteral("body")].toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(),
+            QStringLiteral("Merhaba,\nekte stok zararı faturamız var.\nİyi çalışmalar."));
+  const QJsonArray attachments = mail[QStringLiteral("attachments")].toArray();
+  ASSERT_EQ(attachments.size(), 1);
+  const QJsonObject attachment = attachments[0].toObject();
+  EXPECT_EQ(attachment[QStringLiteral("filename")].toString(),
+            QStringLiteral("Stok Zararı Faturası.pdf"));
+  EXPECT_EQ(attachment[QStringLiteral("type")].toString(), QStringLiteral("application/pdf"));
+  EXPECT_EQ(QByteArray::fromBase64(attachment[QStringLiteral("content")].toString().toLatin1()),
+            BinaryAttachment());
+  // No read confirmation is asked for.
+  for (const QJsonValue& header : mail[QStringLiteral("headers")].toArray()) {
+    EXPECT_NE(header.toString().toLower(), QStringLiteral("disposition-notification-to"));
+  }
+}
+
+TEST(SmtpMailSender, StartTlsComesBeforeTheLogin) {
+  Certificate certificate;
+  SmtpServer server({"--tls", Native(certificate.cert), Native(certificate.key), "--user",
+                     "eczane:gizli şifre"});
+  SmtpAccount account = Account(server.port());
+  account.login = QStringLiteral("eczane");
+  account.password = QStringLiteral("gizli şifre");
+  account.caFile = Native(certificate.cert);
+  SmtpMailSender sender;
+  ASSERT_TRUE(sender.send(account, Invoice())) << sender.errorString().toStdString();
+
+  bool loggedIn = false;
+  for (const QJsonObject& event : server.events()) {
+    const QString step = event[QStringLiteral("step")].toString();
+    if (step == QStringLiteral("auth")) {
+      EXPECT_TRUE(event[QStringLiteral("tls")].toBool()) << "login before TLS";
+      loggedIn = event[QStringLiteral("success")].toBool();
+    }
+    if (step == QStringLiteral("mail") || step == QStringLiteral("data")) {
+      EXPECT_TRUE(event[QStringLiteral("tls")].toBool());
+    }
+  }
+  EXPECT_TRUE(loggedIn);
+  EXPECT_TRUE(std::filesystem::exists(server.message(1)));
+}
+
+TEST(SmtpMailSender, StartTlsIsUsedWithoutALoginToo) {
+  Certificate certificate;
+  SmtpServer server({"--tls", Native(certificate.cert), Native(certificate.key)});
+  SmtpAccount account = Account(server.port());
+  account.caFile = Native(certificate.cert);
+  SmtpMailSender sender;
+  ASSERT_TRUE(sender.send(account, Invoice())) << sender.errorString().toStdString();
+  ASSERT_FALSE(server.events().empty());
+  EXPECT_TRUE(server.events().back()[QStringLiteral("tls")].toBool());
+}
+
+TEST(SmtpMailSender, UnknownCertificateStopsTheSend) {
+  Certificate certificate;
+  SmtpServer server({"--tls", Native(certificate.cert), Native(certificate.key)});
+  SmtpMailSender sender;
+  EXPECT_FALSE(sender.send(Account(server.port()), Invoice()));  // no caFile: not trusted
+  EXPECT_EQ(sender.error(), MailError::kTls);
+  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("güvenli bağlantı kurulamadı")));
+  EXPECT_FALSE(server.saw(QStringLiteral("mail")));
+}
+
+TEST(SmtpMailSender, PasswordIsNeverSentWithoutTls) {
+  SmtpServer server({"--user", "eczane:gizli"});  // offers AUTH, but no STARTTLS
+  SmtpAccount account = Account(server.port());
+  account.login = QStringLiteral("eczane");
+  account.password = QStringLiteral("gizli");
+  SmtpMailSender sender;
+  EXPECT_FALSE(sender.send(account, Invoice()));
+  EXPECT_EQ(sender.error(), MailError::kTlsRequired);
+  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("STARTTLS")));
+  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("127.0.0.1:%1").arg(server.port())));
+  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("gönderilmedi")));
+  EXPECT_FALSE(sender.errorString().contains(QStringLiteral("gizli")));
+  EXPECT_FALSE(server.saw(QStringLiteral("auth")));
+  EXPECT_FALSE(server.saw(QStringLiteral("mail")));
+  EXPECT_FALSE(std::filesystem::exists(server.message(1)));
+}
+
+TEST(SmtpMailSender, WrongPasswordShowsTheServersAnswer) {
+  Certificate certificate;
+  SmtpServer server({"--tls", Native(certificate.cert), Native(certificate.key), "--user",
+                     "eczane:doğru"});
+  SmtpAccount account = Account(server.port());
+  account.login = QStringLiteral("eczane");
+  account.password = QStringLiteral("yanlış");
+  account.caFile = Native(certificate.cert);
+  SmtpMailSender sender;
+  EXPECT_FALSE(sender.send(account, Invoice()));
+  EXPECT_EQ(sender.error(), MailError::kLoginRefused);
+  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("535"))) << sender.errorString().toStdString();
+  EXPECT_FALSE(sender.errorString().contains(QStringLiteral("yanlış")));
+  EXPECT_FALSE(std::filesystem::exists(server.message(1)));
+}
+
+TEST(SmtpMailSender, RefusedRecipientShowsTheServersAnswer) {
+  SmtpServer server({"--refuse", "yok@example.com"});
+  MailMessage message = Invoice();
+  message.to = {QStringLiteral("yok@example.com")};
+  SmtpMailSender sender;
+  EXPECT_FALSE(sender.send(Account(server.port()), message));
+  EXPECT_EQ(sender.error(), MailError::kRefused);
+  EXPECT_TRUE(sender.errorString().contains(
+      QStringLiteral("550 5.1.1 <yok@example.com>: Recipient address rejected: User unknown")))
+      << sender.errorString().toStdString();
+  EXPECT_FALSE(std::filesystem::exists(server.message(1)));
+}
+
+TEST(SmtpMailSender, NoServerIsAConnectionError) {
+  SmtpAccount account = Account(1);  // nothing listens on port 1
+  SmtpMailSender sender;
+  EXPECT_FALSE(sender.send(account, Invoice()));
+  EXPECT_EQ(sender.error(), MailError::kConnection);
+  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("127.0.0.1:1")));
+}
+
+TEST(SmtpMailSender, LineBreaksInAddressesOrSubjectAreRefusedBeforeConnecting) {
+  SmtpServer server({});
+  struct Case {
+    const char* what;
+    void (*change)(MailMessage&);
+  };
+  const Case cases[] = {
+      {"recipient", [](MailMessage& m) { m.to = {QStringLiteral("depo@example.com\r\nBcc: x@y.z")}; }},
+      {"second recipient",
+       [](MailMessage& m) { m.to << QStringLiteral("a@b.c\nSubject: sahte"); }},
+      {"sender", [](MailMessage& m) { m.from = QStringLiteral("eczane@example.com\nBcc: x@y.z"); }},
+      {"subject", [](MailMessage& m) { m.subject = QStringLiteral("Fatura\r\nBcc: x@y.z"); }},
+      {"subject with LF only", [](MailMessage& m) { m.subject = QStringLiteral("Fatura\nX: y"); }},
+      {"no recipient", [](MailMessage& m) { m.to.clear(); }},
+      {"not an address", [](MailMessage& m) { m.to = {QStringLiteral("depo example.com")}; }},
+  };
+  for (const Case& c : cases) {
+    MailMessage message = Invoice();
+    c.change(message);
+    SmtpMailSender sender;
+    EXPECT_FALSE(sender.send(Account(server.port()), message)) << c.what;
+    EXPECT_EQ(sender.error(), MailError::kInvalidMessage) << c.what;
+    EXPECT_FALSE(sender.errorString().isEmpty()) << c.what;
+  }
+  EXPECT_TRUE(server.events().empty());
+}
+
+TEST(SendReport, AttachesTheReportInTheChosenFormat) {
+  SmtpServer server({});
+  const PreparedReport report = testing::BuildReport(testing::NumberedFirms(60));
+  CsvReportExporter csv;
+  MailMessage message = Invoice();
+  message.attachments.clear();
+  message.to = {QStringLiteral("depo@example.com"), QStringLiteral("muhasebe@example.com")};
+  QString error;
+  ASSERT_EQ(SendReport(report, csv, Account(server.port()), message, &error), MailError::kNone)
+      << error.toStdString();
+  const QJsonObject mail = ReadBack(QStringLiteral("eml"), server.message(1));
+  EXPECT_EQ(mail[QStringLiteral("to")].toString(),
+            QStringLiteral("depo@example.com, muhasebe@example.com"));
+  const QJsonArray attachments = mail[QStringLiteral("attachments")].toArray();
+  ASSERT_EQ(attachments.size(), 1);
+  EXPECT_EQ(attachments[0].toObject()[QStringLiteral("filename")].toString(),
+            QStringLiteral("Stok Zararı Faturası.csv"));
+  EXPECT_EQ(QByteArray::fromBase64(
+                attachments[0].toObject()[QStringLiteral("content")].toString().toLatin1()),
+            CsvReportExporter::Render(report, CsvReportOptions{}));
+}
+
+TEST(MailMessage, SplitsAddressLists) {
+  EXPECT_EQ(SplitAddresses(QStringLiteral(" a@b.c; d@e.f ,, g@h.i ")),
+            QStringList({"a@b.c", "d@e.f", "g@h.i"}));
+}
+
+}  // namespace
+}  // namespace tolvar

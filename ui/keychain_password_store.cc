@@ -1,0 +1,53 @@
+#include "ui/keychain_password_store.h"
+
+#include <qt6keychain/keychain.h>
+
+#include <QEventLoop>
+#include <QTimer>
+
+namespace tolvar {
+namespace {
+
+// Runs a key store job to its end. A store that does not answer within 10 s counts as absent
+// (a Secret Service that waits for an unlock prompt nobody sees, for instance).
+bool Run(QKeychain::Job& job) {
+  job.setAutoDelete(false);
+  job.setInsecureFallback(false);
+  QEventLoop loop;
+  bool finished = false;
+  QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+    finished = true;
+    loop.quit();
+  });
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  job.start();
+  if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  return finished;
+}
+
+}  // namespace
+
+PasswordStore::Status KeychainPasswordStore::read(const QString& key, QString* password) {
+  QKeychain::ReadPasswordJob job(service_);
+  job.setKey(key);
+  if (!Run(job)) return Status::kUnavailable;
+  if (job.error() == QKeychain::EntryNotFound) return Status::kNotFound;
+  if (job.error() != QKeychain::NoError) return Status::kUnavailable;
+  *password = job.textData();
+  return Status::kFound;
+}
+
+bool KeychainPasswordStore::write(const QString& key, const QString& password) {
+  QKeychain::WritePasswordJob job(service_);
+  job.setKey(key);
+  job.setTextData(password);
+  return Run(job) && job.error() == QKeychain::NoError;
+}
+
+void KeychainPasswordStore::remove(const QString& key) {
+  QKeychain::DeletePasswordJob job(service_);
+  job.setKey(key);
+  Run(job);
+}
+
+}  // namespace tolvar

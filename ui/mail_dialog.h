@@ -1,0 +1,79 @@
+// The e-mail dialog of the report preview: server, port, sender, recipient, subject, message,
+// login and password, and the format of the attached report. Everything but the password is
+// remembered in QSettings; the password only in the key store, when the user lets it, and it
+// is asked again when the key store cannot keep it. Accepting checks the fields first: an
+// address or subject with a line break, or a login without a password, keeps the dialog open
+// with a message.
+#ifndef TOLVAR_UI_MAIL_DIALOG_H_
+#define TOLVAR_UI_MAIL_DIALOG_H_
+
+#include <QDialog>
+#include <QList>
+#include <QPair>
+#include <QSettings>
+
+#include "output/smtp_mail_sender.h"
+#include "ui/mail_settings.h"
+#include "ui/password_store.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+
+namespace tolvar {
+
+class MailDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `formats`: the attachment formats offered, as (file suffix, menu name).
+  MailDialog(QSettings& settings, PasswordStore& passwords,
+             const QList<QPair<QString, QString>>& formats, QWidget* parent = nullptr);
+
+  MailSettings mailSettings() const;
+  QString password() const;
+  SmtpAccount account() const;
+  MailMessage message() const;  // without the attachment
+
+  // The problem that keeps the dialog from closing, or an empty string.
+  QString problem() const;
+
+  void accept() override;
+
+  // For tests and for the window: the fields.
+  QLineEdit* hostEdit() const { return host_; }
+  QSpinBox* portEdit() const { return port_; }
+  QLineEdit* fromEdit() const { return from_; }
+  QLineEdit* toEdit() const { return to_; }
+  QLineEdit* subjectEdit() const { return subject_; }
+  QPlainTextEdit* bodyEdit() const { return body_; }
+  QLineEdit* loginEdit() const { return login_; }
+  QLineEdit* passwordEdit() const { return password_; }
+  QCheckBox* rememberPasswordBox() const { return remember_; }
+  QComboBox* formatBox() const { return format_; }
+  QLabel* passwordNote() const { return passwordNote_; }
+
+ private:
+  void loadPassword();
+
+  QSettings& settings_;
+  PasswordStore& passwords_;
+  QLineEdit* host_;
+  QSpinBox* port_;
+  QLineEdit* from_;
+  QLineEdit* to_;
+  QLineEdit* subject_;
+  QPlainTextEdit* body_;
+  QLineEdit* login_;
+  QLineEdit* password_;
+  QCheckBox* remember_;
+  QComboBox* format_;
+  QLabel* passwordNote_;
+};
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_UI_MAIL_DIALOG_H_

@@ -1,0 +1,37 @@
+#include "ui/mail_settings.h"
+
+namespace tolvar {
+
+MailSettings MailSettings::Load(const QSettings& settings) {
+  MailSettings m;
+  m.host = settings.value(QStringLiteral("Eposta/Sunucu"), m.host).toString();
+  m.port = settings.value(QStringLiteral("Eposta/Port"), m.port).toInt();
+  if (m.port < 1 || m.port > 65535) m.port = 25;
+  m.from = settings.value(QStringLiteral("Eposta/Gonderen"), m.from).toString();
+  m.to = settings.value(QStringLiteral("Eposta/Alici"), m.to).toString();
+  m.subject = settings.value(QStringLiteral("Eposta/Konu"), m.subject).toString();
+  m.body = settings.value(QStringLiteral("Eposta/Ileti"), m.body).toString();
+  m.login = settings.value(QStringLiteral("Eposta/Kullanici"), m.login).toString();
+  m.attachmentFormat = settings.value(QStringLiteral("Eposta/EkBicimi"), m.attachmentFormat).toString();
+  m.rememberPassword =
+      settings.value(QStringLiteral("Eposta/SifreyiHatirla"), m.rememberPassword).toBool();
+  return m;
+}
+
+void MailSettings::save(QSettings& settings) const {
+  settings.setValue(QStringLiteral("Eposta/Sunucu"), host);
+  settings.setValue(QStringLiteral("Eposta/Port"), port);
+  settings.setValue(QStringLiteral("Eposta/Gonderen"), from);
+  settings.setValue(QStringLiteral("Eposta/Alici"), to);
+  settings.setValue(QStringLiteral("Eposta/Konu"), subject);
+  settings.setValue(QStringLiteral("Eposta/Ileti"), body);
+  settings.setValue(QStringLiteral("Eposta/Kullanici"), login);
+  settings.setValue(QStringLiteral("Eposta/EkBicimi"), attachmentFormat);
+  settings.setValue(QStringLiteral("Eposta/SifreyiHatirla"), rememberPassword);
+}
+
+QString MailSettings::passwordKey() const {
+  return QStringLiteral("smtp:%1@%2:%3").arg(login, host.trimmed()).arg(port);
+}
+
+}  // namespace tolvar
