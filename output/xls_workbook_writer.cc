@@ -19,7 +19,9 @@
 #include <utility>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -343,10 +345,19 @@ std::FILE* CreateTemporary(const std::filesystem::path& target, std::filesystem:
     std::filesystem::path candidate = target;
     candidate += suffix.toStdU16String();
 #ifdef _WIN32
-    std::FILE* file = _wfopen(candidate.c_str(), L"wbx");
-    if (file == nullptr && errno == EEXIST) continue;
+    const int fd = ::_wopen(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                            _S_IREAD | _S_IWRITE);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) {
+      *error = errno;
+      return nullptr;
+    }
+    std::FILE* file = ::_fdopen(fd, "wb");
     if (file == nullptr) {
       *error = errno;
+      ::_close(fd);
+      std::error_code ignored;
+      std::filesystem::remove(candidate, ignored);
       return nullptr;
     }
 #else

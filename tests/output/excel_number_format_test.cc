@@ -14,6 +14,8 @@ TEST(ExcelNumberFormat, WindowFormatsInExcelsLanguage) {
       {",0", "#,##0"},
       {"#,##0.00", "#,##0.00"},
       {",0.00 'TL'", "#,##0.00 \"TL\""},
+      {",0.00 \"TL\";-,0.00 \"TL\"", "#,##0.00 \"TL\";-#,##0.00 \"TL\""},
+      {"0 \"a,b;c\"", "0 \"a,b;c\""},  // a comma or semicolon in a literal is text
       {"0.0000", "0.0000"},
       {",00000", "00,000"},
   };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/cp1254.h"
+
 namespace tolvar {
 namespace {
 
@@ -11,6 +13,13 @@ TEST(UnicodeText, TurkishLettersCrossBothWays) {
   EXPECT_EQ(FromCp1254(cp1254), unicode);
   EXPECT_EQ(ToCp1254(unicode), cp1254);
   EXPECT_EQ(ToCp1254(QString::fromUtf8("a\xE2\x86\x92z")), "a?z");  // an arrow has no code
+}
+
+TEST(UnicodeText, EveryCodeAsTheCoreConvertsIt) {
+  std::string all;
+  for (int code = 0; code < 256; ++code) all += static_cast<char>(code);
+  EXPECT_EQ(FromCp1254(all), QString::fromUtf8(Cp1254ToUtf8(all)));
+  EXPECT_EQ(FromCp1254(all).size(), 256);
 }
 
 }  // namespace

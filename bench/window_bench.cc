@@ -1,0 +1,240 @@
+// The window's speed:
+//  - BM_WindowShown: from the start of a fresh process (the program's own start-up: application
+//    object, number formats, fonts, the window with its grids) until the window is shown on the
+//    screen; run on the offscreen platform, or under Xvfb with QT_QPA_PLATFORM=xcb.
+//  - BM_RunHeadless / BM_RunFromWindow: the calculation on generated lists of 200,000 lines
+//    (half in each list) without a window, and started with the window's button until the
+//    completion message is answered, the detail grid filled. max_repaint_gap_ms is the longest
+//    time the window went without painting its progress bars during the run.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/calculation.h"
+#include "core/stock_loss_list.h"
+#include "pharmacydb/attachment.h"
+#include "pharmacydb/pharmacy_database.h"
+#include "store/embedded_reference_data.h"
+#include "store/embedded_store.h"
+#include "tools/pharmacy_db/pharmacy_sql.h"
+#include "ui/file_box.h"
+#include "ui/loss_grid.h"
+#include "ui/main_window.h"
+#include "ui/msg_dlg.h"
+#include "ui/number_formats.h"
+#include "ui/program_fonts.h"
+
+namespace tolvar {
+namespace {
+
+const std::filesystem::path kRoot = std::filesystem::temp_directory_path() /
+                                    ("tolvar-bench-window-" + std::to_string(::getpid()));
+std::string gProgram;
+
+std::vector<std::string> Codes(const char* file) {
+  std::ifstream in(std::filesystem::path(TOLVAR_SOURCE_DIR) / "data" / file);
+  std::vector<std::string> codes;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() == 13) codes.push_back(line);
+  }
+  return codes;
+}
+
+std::filesystem::path MakeList(const std::string& name, const std::vector<std::string>& codes,
+                               int lines, unsigned seed) {
+  const auto path = kRoot / name;
+  if (std::filesystem::exists(path)) return path;
+  std::mt19937_64 rng(seed);
+  std::ofstream out(path, std::ios::binary);
+  out << kStockLossHeader << "\r\n";
+  for (int i = 0; i < lines; ++i) {
+    out << "\"Fiyat\";\"8680000000000\";\"Firma " << rng() % 60 << " \xDDla\xE7 A.\xDE.\";\"0"
+        << codes[rng() % codes.size()] << "\";\"ILAC ADI 500 MG 20 TABLET\";\"SN" << seed << "-"
+        << i << "\";\"8681111111111\";\"Merkez Ecza Deposu\";\r\n";
+  }
+  return path;
+}
+
+// A working folder, a pharmacy database (embedded engine) and the two lists.
+struct Pharmacy {
+  Settings settings;
+  std::string priceCut;
+  std::string kki;
+  std::string error;
+
+  explicit Pharmacy(int lines) : settings(Settings::FromEnvironment()) {
+    std::filesystem::create_directories(kRoot / "Zaviri" / "Rapor");
+    settings.workDir = kRoot / "Zaviri";
+    settings.database = (kRoot / "ECZANE.FDB").string();
+    try {
+      if (!std::filesystem::exists(settings.database)) {
+        auto db = pharmacydb::Attachment::Create(settings.database, settings.dbUser,
+                                                 settings.dbPassword);
+        pharmacysql::ExecuteEach(db, pharmacysql::Schema());
+        pharmacysql::ExecuteEach(db, pharmacysql::Rows({"2012.0.0.0", "Eczane", "868"}));
+      }
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    priceCut = MakeList("fiyat-" + std::to_string(lines) + ".csv", Codes("fiyati_dusenler.csv"),
+                        lines / 2, 1).string();
+    kki = MakeList("kki-" + std::to_string(lines) + ".csv", Codes("kki_si_artanlar.csv"),
+                   lines / 2, 2).string();
+  }
+};
+
+void BM_WindowShown(benchmark::State& state) {
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::execl(gProgram.c_str(), gProgram.c_str(), "--show-window-and-exit", nullptr);
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the window was not shown");
+      return;
+    }
+    state.SetIterationTime(took.count());
+  }
+}
+BENCHMARK(BM_WindowShown)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+struct Quiet : PassProgress, CalculationMessages {
+  void SetMaximum(int) override {}
+  void SetPosition(int) override {}
+  void ProcessEvents() override {}
+  void Warning(std::string_view) override {}
+  bool AskYesNo(std::string_view) override { return true; }
+};
+
+struct Boxes : CalculationView {
+  std::string priceCut, kki;
+  Quiet* quiet = nullptr;
+  std::string PriceCutListText() const override { return priceCut; }
+  std::string KkiListText() const override { return kki; }
+  std::string RegistryNumber() const override { return "3400123456"; }
+  std::string WarehouseName() const override { return "Merkez Depo"; }
+  PassProgress& PriceCutProgress() override { return *quiet; }
+  PassProgress& KkiProgress() override { return *quiet; }
+};
+
+void BM_RunHeadless(benchmark::State& state) {
+  Pharmacy pharmacy(static_cast<int>(state.range(0)));
+  if (!pharmacy.error.empty()) return state.SkipWithError(pharmacy.error.c_str());
+  Quiet quiet;
+  Boxes boxes;
+  boxes.quiet = &quiet;
+  boxes.priceCut = pharmacy.priceCut;
+  boxes.kki = pharmacy.kki;
+  PharmacyDatabase source(pharmacy.settings);
+  EmbeddedReferenceData data(EmbeddedStore());
+  for (auto _ : state) {
+    LossTables tables;
+    PharmacyInfo info;
+    Calculation calculation(tables, info, WorkingFiles(pharmacy.settings.workDir), source, data,
+                            quiet, boxes);
+    calculation.Run();
+    state.counters["detail_rows"] = tables.memStokZarar.RecordCount();
+  }
+}
+BENCHMARK(BM_RunHeadless)->Arg(200000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Notes when the progress bars paint.
+class PaintClock : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      const qint64 now = clock.elapsed();
+      if (last >= 0) maxGap = std::max(maxGap, now - last);
+      last = now;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+  QElapsedTimer clock;
+  qint64 last = -1;
+  qint64 maxGap = 0;
+};
+
+void BM_RunFromWindow(benchmark::State& state) {
+  Pharmacy pharmacy(static_cast<int>(state.range(0)));
+  if (!pharmacy.error.empty()) return state.SkipWithError(pharmacy.error.c_str());
+  MainWindow window(pharmacy.settings);
+  window.ShowCentred();
+  if (!QTest::qWaitForWindowExposed(&window)) return state.SkipWithError("window not shown");
+  window.edtSicilNo->setText(QStringLiteral("3400123456"));
+  window.edtDepo->setText(QStringLiteral("Merkez Depo"));
+  window.fedt_FiyatDusen->setText(QString::fromStdString(pharmacy.priceCut));
+  window.fedt_KKIArtan->setText(QString::fromStdString(pharmacy.kki));
+
+  // The completion message is answered as soon as it shows.
+  QTimer answer;
+  answer.setInterval(1);
+  QObject::connect(&answer, &QTimer::timeout, [] {
+    auto* dialog = qobject_cast<MsgDlg*>(QApplication::activeModalWidget());
+    if (dialog != nullptr && dialog->isVisible()) dialog->buttons().front()->click();
+  });
+  answer.start();
+  PaintClock paints;
+  window.progFiyat->installEventFilter(&paints);
+  window.progKKI->installEventFilter(&paints);
+  for (auto _ : state) {
+    paints.clock.start();
+    paints.last = -1;
+    paints.maxGap = 0;
+    window.btnHesaplaClick();
+    QApplication::processEvents();
+    state.counters["detail_rows"] = window.grdStokZarar->model()->rowCount();
+    state.counters["max_repaint_gap_ms"] = static_cast<double>(paints.maxGap);
+  }
+}
+BENCHMARK(BM_RunFromWindow)->Arg(200000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The child of BM_WindowShown: the program's start-up until the window is on the screen.
+int ShowWindowAndExit(int argc, char** argv) {
+  QApplication application(argc, argv);
+  ApplyProcessNumberFormats();
+  LoadProgramFonts();
+  MainWindow window(Settings::FromEnvironment());
+  window.ShowCentred();
+  return QTest::qWaitForWindowExposed(&window) ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace tolvar
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  tolvar::gProgram = argv[0];
+  if (argc > 1 && std::string(argv[1]) == "--show-window-and-exit") {
+    return tolvar::ShowWindowAndExit(argc, argv);
+  }
+  QApplication application(argc, argv);
+  tolvar::ApplyProcessNumberFormats();
+  tolvar::LoadProgramFonts();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ignored;
+  std::filesystem::remove_all(tolvar::kRoot, ignored);
+  return 0;
+}

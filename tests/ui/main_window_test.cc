@@ -1,0 +1,273 @@
+// The window without a calculation: its start state, layout, legends, file boxes and grids.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QListView>
+#include <QTableView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "tests/core/temp_dir.h"
+#include "tests/ui/modal_answerer.h"
+#include "ui/file_box.h"
+#include "ui/detail_filter_model.h"
+#include "ui/filter_header_view.h"
+#include "core/loss_tables.h"
+#include "ui/loss_grid.h"
+#include "ui/main_window.h"
+
+namespace tolvar::testing {
+namespace {
+
+Settings Unused() {
+  Settings settings = Settings::Defaults();
+  settings.workDir = "/nonexistent/tolvar-work";
+  return settings;
+}
+
+TEST(MainWindow, StartsOnTheDetailPageWithEverythingEmpty) {
+  MainWindow w(Unused());
+  w.show();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolvar 2012"));
+  const double s = w.scale();
+  EXPECT_EQ(w.size(), QSize(qRound(1044 * s), qRound(741 * s)));
+  EXPECT_EQ(w.minimumSize(), w.maximumSize());
+  EXPECT_EQ(w.PageControl1->currentIndex(), 1);
+  EXPECT_EQ(w.PageControl1->tabText(0), QStringLiteral("Tolvar"));
+  EXPECT_EQ(w.PageControl1->tabText(1), QStringLiteral("Stok Zarar İşlemleri"));
+  EXPECT_FALSE(w.cxLabel2->isVisible());
+  EXPECT_FALSE(w.cxLabel3->isVisible());
+  EXPECT_FALSE(w.cxLabel4->isVisible());
+  EXPECT_TRUE(w.edtSicilNo->text().isEmpty());
+  EXPECT_TRUE(w.edtDepo->text().isEmpty());
+  EXPECT_TRUE(w.fedt_FiyatDusen->text().isEmpty());
+  EXPECT_TRUE(w.fedt_KKIArtan->text().isEmpty());
+  EXPECT_TRUE(w.priceCutListPath().isEmpty());
+  EXPECT_TRUE(w.kkiListPath().isEmpty());
+  EXPECT_EQ(w.progFiyat->value(), 0);
+  EXPECT_EQ(w.progKKI->value(), 0);
+  EXPECT_EQ(w.progFiyat->text(), QStringLiteral("0%"));
+  // Closed tables show nothing; the detail footer's row count prints nothing for 0.
+  for (LossGrid* grid : {w.grdFiyatDusen, w.grdKKIArtan, w.grdKKIFiyat, w.grdStokZarar}) {
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+  }
+  EXPECT_EQ(w.grdStokZarar->footerText(0), QString());
+  EXPECT_EQ(w.grdStokZarar->footerText(7), QStringLiteral("0.00"));
+  EXPECT_EQ(w.grdStokZarar->model()->headerData(3, Qt::Horizontal).toString(),
+            QStringLiteral("Ürün Adı"));
+}
+
+TEST(MainWindow, ControlsStandWhereTheLayoutPutsThem) {
+  MainWindow w(Unused());
+  if (w.scale() != 1.0) GTEST_SKIP() << "laid out at 96 dots per inch";
+  EXPECT_EQ(w.pnl_Top->geometry(), QRect(0, 0, 1044, 171));
+  EXPECT_EQ(w.PageControl1->geometry(), QRect(0, 171, 1044, 534));
+  EXPECT_EQ(w.pnl_Bottom->geometry(), QRect(0, 705, 1044, 36));
+  EXPECT_EQ(w.edtSicilNo->geometry(), QRect(107, 10, 121, 21));
+  EXPECT_EQ(w.fedt_FiyatDusen->geometry().topLeft(), QPoint(313, 36));
+  EXPECT_EQ(w.fedt_FiyatDusen->width(), 291);
+  EXPECT_EQ(w.fedt_KKIArtan->geometry().topLeft(), QPoint(313, 82));
+  EXPECT_EQ(w.progFiyat->geometry().topLeft(), QPoint(644, 36));
+  EXPECT_EQ(w.progKKI->width(), 381);
+  EXPECT_EQ(w.btnHesapla->geometry(), QRect(878, 107, 147, 26));
+  EXPECT_EQ(w.edtDepo->geometry(), QRect(107, 124, 497, 21));
+  EXPECT_EQ(w.cxLabel4->pos(), QPoint(732, 151));
+  EXPECT_EQ(w.btnTemizle->geometry(), QRect(16, 5, 75, 25));
+  EXPECT_EQ(w.btnRapor->geometry(), QRect(847, 6, 97, 25));
+  EXPECT_EQ(w.Button1->geometry(), QRect(948, 6, 75, 25));
+  EXPECT_EQ(w.btnRapor->text(), QStringLiteral("Fatura Oluştur"));
+  EXPECT_EQ(w.Button1->text(), QStringLiteral("Çıkış"));
+  EXPECT_TRUE(w.btnHesapla->font().bold());
+  EXPECT_EQ(w.Label1->palette().color(QPalette::WindowText), QColor(174, 0, 0));
+  EXPECT_EQ(w.cxLabel2->font().pointSize(), 9);
+  EXPECT_EQ(w.font().family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(QFontInfo(w.font()).family(), QStringLiteral("Tahoma"));
+  EXPECT_EQ(w.grdFiyatDusen->width(), 346);
+  EXPECT_EQ(w.grdKKIFiyat->width(), 348);
+
+  // Tab goes btnRapor, btnTemizle, Button1, the two file boxes, btnHesapla, edtSicilNo.
+  QWidget* expected[] = {w.btnRapor, w.btnTemizle, w.Button1, w.fedt_FiyatDusen->edit(),
+                         w.fedt_KKIArtan->edit(), w.btnHesapla, w.edtSicilNo};
+  for (std::size_t i = 0; i + 1 < std::size(expected); ++i) {
+    QWidget* next = expected[i]->nextInFocusChain();
+    while (next != nullptr && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
+    EXPECT_EQ(next, expected[i + 1]) << i;
+  }
+}
+
+TEST(MainWindow, LegendsShowExactlyOnTheFirmPage) {
+  MainWindow w(Unused());
+  w.show();
+  w.PageControl1->setCurrentIndex(0);
+  EXPECT_TRUE(w.cxLabel2->isVisible());
+  EXPECT_TRUE(w.cxLabel3->isVisible());
+  EXPECT_TRUE(w.cxLabel4->isVisible());
+  w.PageControl1->setCurrentIndex(1);
+  EXPECT_FALSE(w.cxLabel2->isVisible());
+  EXPECT_FALSE(w.cxLabel4->isVisible());
+}
+
+TEST(MainWindow, ListPathsAreTheBoxTextsWithoutQuotes) {
+  MainWindow w(Unused());
+  QTest::keyClicks(w.fedt_FiyatDusen->edit(), QStringLiteral("\"/tmp/Stok \"Zarar\".csv\""));
+  EXPECT_EQ(w.fedt_FiyatDusen->text(), QStringLiteral("\"/tmp/Stok \"Zarar\".csv\""));
+  EXPECT_EQ(w.priceCutListPath(), QStringLiteral("/tmp/Stok Zarar.csv"));
+  EXPECT_TRUE(w.kkiListPath().isEmpty());
+  w.fedt_KKIArtan->setText(QStringLiteral("\"\""));
+  EXPECT_TRUE(w.kkiListPath().isEmpty());
+  w.fedt_FiyatDusen->edit()->clear();
+  EXPECT_TRUE(w.priceCutListPath().isEmpty());
+}
+
+TEST(MainWindow, OneFileDialogServesBothBoxes) {
+  TempDir folder;
+  const QString chosen =
+      QString::fromStdString(folder.Write("fiyat listesi.csv", "x").string());
+  const QString missing = QString::fromStdString((folder.path() / "yok.csv").string());
+  MainWindow w(Unused());
+  w.show();
+
+  ModalAnswerer answerer;
+  answerer.ThenChooseFile(chosen);
+  QTest::mouseClick(w.fedt_FiyatDusen->ellipsis(), Qt::LeftButton);
+  EXPECT_EQ(w.fedt_FiyatDusen->text(), chosen);
+  EXPECT_EQ(w.priceCutListPath(), chosen);
+
+  // The KKI box's dialog opens on the file chosen last; confirming takes it.
+  QString offered;
+  answerer.Then([&offered](QWidget* dialog) {
+    auto* files = qobject_cast<QFileDialog*>(dialog);
+    offered = files->selectedFiles().value(0);
+    static_cast<QDialog*>(files)->accept();
+  });
+  QTest::mouseClick(w.fedt_KKIArtan->ellipsis(), Qt::LeftButton);
+  EXPECT_EQ(offered, chosen);
+  EXPECT_EQ(w.kkiListPath(), chosen);
+
+  // Cancelling changes nothing; a file that does not exist is taken as named.
+  answerer.ThenChooseFile(QString());
+  QTest::mouseClick(w.fedt_KKIArtan->ellipsis(), Qt::LeftButton);
+  EXPECT_EQ(w.fedt_KKIArtan->text(), chosen);
+  answerer.ThenChooseFile(missing);
+  QTest::mouseClick(w.fedt_KKIArtan->ellipsis(), Qt::LeftButton);
+  EXPECT_EQ(w.kkiListPath(), missing);
+  EXPECT_EQ(w.priceCutListPath(), chosen);
+
+  ASSERT_EQ(answerer.seen().size(), 4u);
+  EXPECT_EQ(answerer.seen()[0].title, QStringLiteral("Dosya Seçiniz"));
+  EXPECT_TRUE(answerer.done());
+}
+
+TEST(MainWindow, DetailGridOffersTheExportMenu) {
+  MainWindow w(Unused());
+  const QList<QAction*> actions = w.PopupMenu1->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text(), QStringLiteral("Excel Dosyası"));
+  EXPECT_EQ(actions[1]->text(), QStringLiteral("XLS Dosyası"));
+  EXPECT_EQ(w.grdStokZarar->view()->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+}  // namespace
+}  // namespace tolvar::testing
+
+namespace tolvar::testing {
+namespace {
+
+void AddDetail(MemTable& table, int number, const char* firm, double price) {
+  table.Append();
+  table.SetInteger(detail_field::kSiraNo, number);
+  table.SetText(detail_field::kFirmaAdi, firm);
+  table.SetCurrency(detail_field::kFiyat, price);
+  table.Post();
+}
+
+QStringList Column(QAbstractItemModel* model, int column) {
+  QStringList texts;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    texts << model->index(row, column).data().toString();
+  }
+  return texts;
+}
+
+TEST(MainWindow, DetailGridSortsByAHeaderClickAndFiltersThroughItsArrow) {
+  MainWindow w(Unused());
+  w.show();
+  MemTable& detail = w.tables().memStokZarar;
+  detail.Open();
+  AddDetail(detail, 1, "Zeta", 1);
+  AddDetail(detail, 2, "Abdi", 2);
+  AddDetail(detail, 3, "Zeta", 3);
+  QTableView* view = w.grdStokZarar->view();
+  QHeaderView* header = view->horizontalHeader();
+  QAbstractItemModel* shown = view->model();
+  EXPECT_EQ(Column(shown, 0), (QStringList{"1", "2", "3"}));  // table order at first
+
+  const int firm = 2;
+  const QRect caption(header->sectionViewportPosition(firm), 0, header->sectionSize(firm) / 2,
+                      header->height());
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, caption.center());
+  EXPECT_EQ(Column(shown, firm), (QStringList{"Abdi", "Zeta", "Zeta"}));
+
+  auto* filterHeader = qobject_cast<FilterHeaderView*>(header);
+  ASSERT_NE(filterHeader, nullptr);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, filterHeader->ArrowRect(firm).center());
+  auto* popup = qobject_cast<ColumnFilterPopup*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr);
+  QAbstractItemModel* values = popup->list()->model();
+  EXPECT_EQ(Column(values, 0), (QStringList{"(Tümü)", "Abdi", "Zeta"}));
+  QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {},
+                    popup->list()->visualRect(values->index(2, 0)).center());
+  EXPECT_EQ(Column(shown, 0), (QStringList{"1", "3"}));
+  EXPECT_EQ(w.grdStokZarar->footerText(0), QStringLiteral("2"));
+  EXPECT_EQ(w.grdStokZarar->footerText(7), QStringLiteral("4.00"));
+  EXPECT_TRUE(w.detailView()->hasColumnFilter(firm));
+
+  // "(Tümü)" shows every row again.
+  ColumnFilterPopup* again = filterHeader->OpenFilter(firm);
+  QTest::mouseClick(again->list()->viewport(), Qt::LeftButton, {},
+                    again->list()->visualRect(again->list()->model()->index(0, 0)).center());
+  EXPECT_EQ(shown->rowCount(), 3);
+  EXPECT_EQ(w.grdStokZarar->footerText(0), QStringLiteral("3"));
+}
+
+}  // namespace
+}  // namespace tolvar::testing
+
+namespace tolvar::testing {
+namespace {
+
+TEST(MainWindow, BothMenuEntriesExportTheDetailGridAsItStands) {
+  TempDir folder;
+  MainWindow w(Unused());
+  w.show();
+  MemTable& detail = w.tables().memStokZarar;
+  detail.Open();
+  AddDetail(detail, 1, "Zeta", 1);
+  AddDetail(detail, 2, "Abdi", 2);
+  const QString target = QString::fromStdString((folder.path() / "liste.xlsx").string());
+  ModalAnswerer answerer;
+  answerer.ThenChooseFile(target);
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+  w.empXLSAt->trigger();
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "liste.xls"));
+  ASSERT_EQ(answerer.seen().size(), 2u);
+  EXPECT_TRUE(answerer.seen()[1].text.endsWith(QStringLiteral(" dosyaya kaydedildi")));
+  EXPECT_EQ(answerer.seen()[1].title, QStringLiteral("Onay"));
+
+  // Cancelled: nothing more is shown.
+  answerer.ThenChooseFile(QString());
+  w.empExceleAt->trigger();
+  EXPECT_EQ(answerer.seen().size(), 3u);
+  EXPECT_TRUE(answerer.done());
+}
+
+}  // namespace
+}  // namespace tolvar::testing

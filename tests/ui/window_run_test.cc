@@ -1,0 +1,234 @@
+// The calculation started from the window's button, with the real store, the sample lists and
+// the pharmacy database on the test server.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTimer>
+#include <cstdlib>
+
+#include "app/tables_json.h"
+#include "tests/core/temp_dir.h"
+#include "tests/pharmacydb/server_database.h"
+#include "tests/ui/modal_answerer.h"
+#include "tools/pharmacy_db/pharmacy_sql.h"
+#include "ui/detail_filter_model.h"
+#include "ui/file_box.h"
+#include "ui/loss_grid.h"
+#include "ui/main_window.h"
+
+namespace tolvar::testing {
+namespace {
+
+const QString kCompleted = QStringLiteral("Aktarım Tamamlandı");
+const QString kRegistryQuestion =
+    QStringLiteral("SGK sicil numarası girilmedi. Devam etmek istiyormusunuz!");
+
+QString Sample(const char* name) {
+  return QStringLiteral(TOLVAR_SOURCE_DIR "/data/samples/") + QString::fromLatin1(name);
+}
+
+std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class WindowRun : public ::testing::Test {
+ protected:
+  WindowRun() {
+    std::filesystem::create_directory(work_.path() / "Rapor");
+    database_.Execute(pharmacysql::Schema());
+    database_.Execute(pharmacysql::Rows(
+        PharmacyInfo{"2012.0.0.0", "\xDE" "ifa Eczanesi", "8680001234567"}));
+    settings_ = database_.settings();
+    settings_.workDir = work_.path();
+    window_ = std::make_unique<MainWindow>(settings_);
+    window_->show();
+  }
+
+  MainWindow& w() { return *window_; }
+
+  void FillBoxes() {
+    w().fedt_FiyatDusen->setText(u'"' + Sample("fiyat_dusen_stok_zarari.csv") + u'"');
+    w().fedt_KKIArtan->setText(Sample("kki_artan_stok_zarari.csv"));
+    w().edtSicilNo->setText(QStringLiteral("3400123456"));
+    w().edtDepo->setText(QStringLiteral("Merkez Ecza Deposu"));
+  }
+
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  bool CommandsEnabled() {
+    return w().btnHesapla->isEnabled() && w().btnTemizle->isEnabled() &&
+           w().btnRapor->isEnabled() && w().Button1->isEnabled() &&
+           w().empExceleAt->isEnabled() && w().empXLSAt->isEnabled() &&
+           w().fedt_FiyatDusen->ellipsis()->isEnabled() &&
+           w().fedt_KKIArtan->ellipsis()->isEnabled();
+  }
+  bool CommandsDisabled() {
+    return !w().btnHesapla->isEnabled() && !w().btnTemizle->isEnabled() &&
+           !w().btnRapor->isEnabled() && !w().Button1->isEnabled() &&
+           !w().empExceleAt->isEnabled() && !w().empXLSAt->isEnabled() &&
+           !w().fedt_FiyatDusen->ellipsis()->isEnabled() &&
+           !w().fedt_KKIArtan->ellipsis()->isEnabled();
+  }
+
+  std::string BatchJson() {
+    const auto out = lists_.path() / "batch.json";
+    const std::string command =
+        "TOLVAR_WORKDIR=" + Quote(work_.path().string()) +
+        " TOLVAR_DATABASE=" + Quote(settings_.database) + " " + TOLVAR_BATCH + " --fiyat " +
+        Quote(Sample("fiyat_dusen_stok_zarari.csv").toStdString()) + " --kki " +
+        Quote(Sample("kki_artan_stok_zarari.csv").toStdString()) +
+        " --sicil 3400123456 --depo 'Merkez Ecza Deposu' --json >" + Quote(out.string()) +
+        " 2>/dev/null </dev/null";
+    const int raw = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+    std::string json = FileBytes(out);
+    while (!json.empty() && json.back() == '\n') json.pop_back();
+    return json;
+  }
+
+  TempDir work_;
+  TempDir lists_;
+  test::ServerDatabase database_;
+  Settings settings_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
+  FillBoxes();
+  ModalAnswerer answerer;
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+
+  // Meanwhile (the run lets events through) the commands are disabled and a second start is
+  // refused by the command itself.
+  bool sawDisabled = false;
+  bool sawRunning = false;
+  QTimer::singleShot(0, window_.get(), [&] {
+    sawRunning = w().running();
+    sawDisabled = CommandsDisabled();
+    w().btnHesaplaClick();
+  });
+  Click(w().btnHesapla);
+
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  EXPECT_EQ(answerer.seen()[0].text, kCompleted);
+  EXPECT_EQ(answerer.seen()[0].title, QStringLiteral("Uyarı"));
+  EXPECT_TRUE(sawRunning);
+  EXPECT_TRUE(sawDisabled);
+  EXPECT_TRUE(CommandsEnabled());
+  EXPECT_FALSE(w().running());
+
+  const std::string batch = BatchJson();
+  ASSERT_FALSE(batch.empty());
+  EXPECT_TRUE(CalculationToJson(w().pharmacy(), w().tables()) == batch)
+      << "the window's tables differ from tolvar-batch --json";
+  const int details = w().tables().memStokZarar.RecordCount();
+  ASSERT_GT(details, 0);
+  EXPECT_EQ(w().grdStokZarar->model()->rowCount(), details);
+  EXPECT_EQ(w().grdStokZarar->footerText(0), QString::number(details));
+  EXPECT_EQ(w().grdKKIFiyat->model()->rowCount(), w().tables().memFiyatKKI.RecordCount());
+  EXPECT_EQ(w().progFiyat->text(), QStringLiteral("100%"));
+  EXPECT_EQ(w().progKKI->text(), QStringLiteral("100%"));
+
+  // The clear command: every grid empty, bars at 0, boxes empty but the warehouse.
+  Click(w().btnTemizle);
+  for (LossGrid* grid : {w().grdFiyatDusen, w().grdKKIArtan, w().grdKKIFiyat, w().grdStokZarar}) {
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+  }
+  EXPECT_EQ(w().tables().memRapor.RecordCount(), 0);
+  EXPECT_EQ(w().progFiyat->value(), 0);
+  EXPECT_EQ(w().progKKI->value(), 0);
+  EXPECT_TRUE(w().edtSicilNo->text().isEmpty());
+  EXPECT_TRUE(w().fedt_FiyatDusen->text().isEmpty());
+  EXPECT_TRUE(w().priceCutListPath().isEmpty());
+  EXPECT_TRUE(w().kkiListPath().isEmpty());
+  EXPECT_EQ(w().edtDepo->text(), QStringLiteral("Merkez Ecza Deposu"));
+  EXPECT_EQ(w().grdStokZarar->footerText(0), QString());
+}
+
+TEST_F(WindowRun, RegistryQuestionAnsweredNoChangesNothing) {
+  FillBoxes();
+  ModalAnswerer answerer;
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+  Click(w().btnHesapla);
+  const std::string before = CalculationToJson(w().pharmacy(), w().tables());
+
+  w().edtSicilNo->clear();
+  std::vector<QString> focused;
+  answerer.Then([&focused](QWidget* dialog) {
+    auto* button = qobject_cast<QPushButton*>(dialog->focusWidget());
+    focused.push_back(button != nullptr ? button->text() : QString());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+  Click(w().btnHesapla);
+  ASSERT_EQ(answerer.seen().size(), 2u);
+  EXPECT_EQ(answerer.seen()[1].text, kRegistryQuestion);
+  ASSERT_EQ(focused.size(), 1u);
+  EXPECT_EQ(focused[0], QStringLiteral("&Hayır"));  // No is the default
+  EXPECT_TRUE(CalculationToJson(w().pharmacy(), w().tables()) == before);
+  EXPECT_TRUE(CommandsEnabled());
+}
+
+TEST_F(WindowRun, AnErrorIsReportedOnceAndTheWindowStaysUsable) {
+  FillBoxes();
+  const QString missing = QString::fromStdString((lists_.path() / "yok.csv").string());
+  w().fedt_KKIArtan->setText(missing);
+  ModalAnswerer answerer;
+  answerer.ThenPress(QStringLiteral("OK"));
+  Click(w().btnHesapla);
+
+  std::vector<SeenDialog> errors;
+  for (const SeenDialog& seen : answerer.seen()) {
+    if (seen.className == QStringLiteral("QMessageBox")) errors.push_back(seen);
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_TRUE(errors[0].text.contains(QStringLiteral("yok.csv"))) << errors[0].text.toStdString();
+  EXPECT_TRUE(answerer.done());
+  EXPECT_TRUE(CommandsEnabled());
+  // Rows of the price-cut pass stay; the window runs again once the list is there.
+  EXPECT_GT(w().tables().memStokZarar.RecordCount(), 0);
+  w().fedt_KKIArtan->setText(Sample("kki_artan_stok_zarari.csv"));
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+  Click(w().btnHesapla);
+  EXPECT_EQ(answerer.seen().back().text, kCompleted);
+}
+
+TEST_F(WindowRun, AnUnreachableDatabaseIsReportedBeforeAnythingChanges) {
+  settings_.database = "127.0.0.1:/nonexistent/ECZANE.FDB";
+  window_ = std::make_unique<MainWindow>(settings_);
+  window_->show();
+  FillBoxes();
+  ModalAnswerer answerer;
+  answerer.ThenPress(QStringLiteral("OK"));
+  Click(w().btnHesapla);
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("QMessageBox"));
+  EXPECT_FALSE(w().tables().memStokZarar.Active());
+  EXPECT_TRUE(CommandsEnabled());
+}
+
+TEST_F(WindowRun, ACloseRequestWaitsForTheRunToEnd) {
+  FillBoxes();
+  ModalAnswerer answerer;
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+  bool stillOpen = false;
+  QTimer::singleShot(0, window_.get(), [&] {
+    w().close();
+    stillOpen = w().isVisible();
+  });
+  Click(w().btnHesapla);
+  EXPECT_TRUE(stillOpen);
+  EXPECT_FALSE(w().isVisible());
+  EXPECT_EQ(answerer.seen().size(), 1u);
+  EXPECT_GT(w().tables().memStokZarar.RecordCount(), 0);
+}
+
+}  // namespace
+}  // namespace tolvar::testing

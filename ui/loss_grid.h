@@ -1,0 +1,50 @@
+// LossGrid: a read-only grid over a table model, with its columns stretched together to the
+// grid's width in proportion to their relative widths, and a footer under the columns that
+// shows each column's footer value (kFooterRole, written in kFooterFormatRole's format).
+#ifndef TOLVAR_UI_LOSS_GRID_H_
+#define TOLVAR_UI_LOSS_GRID_H_
+
+#include <QTableView>
+#include <QWidget>
+
+class QAbstractItemModel;
+class QHeaderView;
+
+namespace tolvar {
+
+class GridFooter;
+
+class LossGrid : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit LossGrid(QWidget* parent = nullptr);
+
+  // The model is not owned.
+  void setModel(QAbstractItemModel* model);
+  QAbstractItemModel* model() const;
+  // Puts a header of the caller's in place of the standard one (before setModel).
+  void setHorizontalHeader(QHeaderView* header);
+  QTableView* view() const { return view_; }
+  // The footer text under a column, as shown.
+  QString footerText(int column) const;
+  QWidget* footer() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void StretchColumns();
+
+  QTableView* view_;
+  GridFooter* footer_;
+};
+
+// The column widths: `total` shared in proportion to the relative widths (0 counts as the
+// standard width), the rounding remainder going to the last column.
+std::vector<int> StretchedWidths(const std::vector<int>& relativeWidths, int total);
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_UI_LOSS_GRID_H_
