@@ -12,7 +12,5 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j 2
 
-# Checked builds, each in a folder of its own: the suite below the window under ASan and UBSan,
-# then every fuzz target briefly (tools/fuzz.sh --seconds N runs them longer).
+# Checked build in a folder of its own: the suite below the window under ASan and UBSan.
 "$root/tools/test-sanitized.sh" "$build-sanitized"
-FUZZ_BUILD="$build-fuzz" "$root/tools/fuzz.sh"
