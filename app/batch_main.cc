@@ -1,6 +1,12 @@
 // tolvar-batch: the calculation without a window. Exit status 0 when the run completed, 2 when
+<<<<<<< HEAD
 // it was refused (data version, no list, registry number not confirmed), 1 on an error, and
 // 128 + the signal's number when Ctrl-C (130) or SIGTERM (143) stopped it.
+=======
+// it was refused (data version, no list, registry number not confirmed), 1 on an error.
+#include <QGuiApplication>
+
+>>>>>>> main
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/batch_invoice_pdf.h"
 #include "app/batch_options.h"
 #include "app/stop_signals.h"
 #include "app/tables_json.h"
@@ -125,7 +132,8 @@ class ReleasingPharmacySource : public PharmacyInfoSource {
   std::thread shutdown_;
 };
 
-int Main(const std::vector<std::string>& arguments) {
+int Main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
   BatchOptions options;
   try {
     options = ParseBatchOptions(arguments);
@@ -185,9 +193,23 @@ int Main(const std::vector<std::string>& arguments) {
       !WriteDetailWorkbook(tables, options.outDir)) {
     status = kFailed;
   }
+<<<<<<< HEAD
   // A run stopped by a signal ends as the shells expect of one: 128 + the signal's number.
   if (const int signal = StopSignals::Received(); signal != 0 && status == kFailed) {
     return 128 + signal;
+=======
+  if (status == kCompleted && !options.outDir.empty()) {
+    // The report engine measures fonts: it needs Qt's GUI side, though no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    try {
+      WriteInvoicePdf(tables.memRapor, EmbeddedStore(),
+                      std::filesystem::path(options.outDir) / kInvoicePdfName);
+    } catch (const std::exception& e) {
+      std::cerr << "Hata: " << Cp1254ToUtf8(e.what()) << '\n';
+      status = kFailed;
+    }
+>>>>>>> main
   }
   return status;
 }
@@ -196,6 +218,10 @@ int Main(const std::vector<std::string>& arguments) {
 }  // namespace tolvar
 
 int main(int argc, char** argv) {
+<<<<<<< HEAD
   tolvar::StopSignals::Install();
   return tolvar::Main(std::vector<std::string>(argv + 1, argv + argc));
+=======
+  return tolvar::Main(argc, argv);
+>>>>>>> main
 }

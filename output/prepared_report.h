@@ -24,12 +24,21 @@ struct PageFont {
 
 // One positioned text. It is drawn inside `box` (its clip box) with the box's insets applied,
 // wrapped at word boundaries when `wordWrap`, and never drawn outside the box.
+//
+// The layout engine breaks every text itself: `text` holds exactly the lines that show in the
+// box, separated by '\n', and `wordWrap` is false. The first line's top is `paddingTop` below
+// the box's top, each further line follows after the font's height plus `lineSpacing`; a line
+// is aligned between the left and right paddings.
 struct PageText {
   QRectF box;
   QString text;
   PageFont font;
   Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
   bool wordWrap = true;
+  double paddingLeft = 0.529;   // 2 pixels at 96 per inch
+  double paddingRight = 0.529;
+  double paddingTop = 0.265;    // 1 pixel
+  double lineSpacing = 0.529;
 };
 
 // A straight solid black line.

@@ -210,6 +210,25 @@ TEST_F(Batch, ListsThatAreNotTextAreRefusedBeforeAnythingChanges) {
   EXPECT_TRUE(WorkingFolderFiles() == std::set<std::string>{"Rapor"});
 }
 
+TEST_F(Batch, OutWritesTheInvoicePdf) {
+  const auto out = lists_.path() / "cikti";
+  std::filesystem::create_directory(out);
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "34-ÇĞ", "--depo",
+                             "Şehir Deposu", "--out", out.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto pdf = out / "stok_zarari_faturasi.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << r.err;
+  const std::string command = "pdftotext -layout " + Quote(pdf.string()) + " " +
+                              Quote((lists_.path() / "fatura.txt").string());
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string report = FileBytes(lists_.path() / "fatura.txt");
+  EXPECT_NE(report.find("Şifa Eczanesi"), std::string::npos) << report;
+  EXPECT_NE(report.find("34-ÇĞ"), std::string::npos);
+  EXPECT_NE(report.find("8680001234567"), std::string::npos);
+  EXPECT_NE(report.find("Abdi İlaç"), std::string::npos);
+  EXPECT_NE(report.find("Genel Toplam"), std::string::npos);
+}
+
 TEST_F(Batch, OutWritesTheDetailWorkbookInTableOrder) {
   const auto out = lists_.path() / "cikti";
   const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--depo", "Şehir Deposu",

@@ -1,0 +1,160 @@
+#include "output/prepared_report_file.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
+
+#include "output/qt_path.h"
+#include "output/unicode_text.h"
+
+namespace tolvar {
+
+PreparedReportFileError::PreparedReportFileError(ErrorKind kind, const QString& message)
+    : Error(kind, ToCp1254(message)), message_(message) {}
+
+namespace {
+
+ErrorKind KindOf(const QFileDevice& file, const QString& name, bool reading) {
+  if (reading && !QFile::exists(name)) return ErrorKind::kFileNotFound;
+  switch (file.error()) {
+    case QFileDevice::PermissionsError:
+      return ErrorKind::kAccessDenied;
+    case QFileDevice::OpenError:
+      return reading ? ErrorKind::kIoError : ErrorKind::kAccessDenied;
+    default:
+      return ErrorKind::kIoError;
+  }
+}
+
+constexpr char kMagic[8] = {'T', 'O', 'L', 'V', 'A', 'R', 'P', 'R'};
+constexpr quint32 kVersion = 1;
+// Counts beyond these are taken as damage rather than allocated.
+constexpr quint32 kMaxItems = 10'000'000;
+
+void WriteFont(QDataStream& out, const PageFont& font) {
+  out << font.family << font.pointSize << font.bold;
+}
+
+void ReadFont(QDataStream& in, PageFont& font) { in >> font.family >> font.pointSize >> font.bold; }
+
+void WriteReport(QDataStream& out, const PreparedReport& report) {
+  out << report.pageSize << report.margin;
+  out << report.warehouseName << report.pharmacyName << report.registryNumber << report.gln;
+  out << static_cast<quint32>(report.rows.size());
+  for (const InvoiceReportRow& row : report.rows) {
+    out << static_cast<qint32>(row.number) << row.firmName << static_cast<qint32>(row.count)
+        << row.amount << row.vatBase << row.vat;
+  }
+  out << report.totalAmount << report.totalVatBase << report.totalVat;
+  out << static_cast<quint32>(report.pages.size());
+  for (const ReportPage& page : report.pages) {
+    out << static_cast<quint32>(page.texts.size());
+    for (const PageText& text : page.texts) {
+      out << text.box << text.text;
+      WriteFont(out, text.font);
+      out << static_cast<quint32>(text.alignment.toInt()) << text.wordWrap << text.paddingLeft
+          << text.paddingRight << text.paddingTop << text.lineSpacing;
+    }
+    out << static_cast<quint32>(page.lines.size());
+    for (const PageLine& line : page.lines) out << line.from << line.to << line.width;
+  }
+}
+
+bool ReadCount(QDataStream& in, quint32& count) {
+  in >> count;
+  return in.status() == QDataStream::Ok && count <= kMaxItems;
+}
+
+bool ReadReport(QDataStream& in, PreparedReport& report) {
+  in >> report.pageSize >> report.margin;
+  in >> report.warehouseName >> report.pharmacyName >> report.registryNumber >> report.gln;
+  quint32 count = 0;
+  if (!ReadCount(in, count)) return false;
+  for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    InvoiceReportRow row;
+    qint32 number = 0;
+    qint32 packs = 0;
+    in >> number >> row.firmName >> packs >> row.amount >> row.vatBase >> row.vat;
+    row.number = number;
+    row.count = packs;
+    report.rows.push_back(row);
+  }
+  in >> report.totalAmount >> report.totalVatBase >> report.totalVat;
+  if (!ReadCount(in, count)) return false;
+  for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+    ReportPage page;
+    quint32 items = 0;
+    if (!ReadCount(in, items)) return false;
+    for (quint32 j = 0; j < items && in.status() == QDataStream::Ok; ++j) {
+      PageText text;
+      quint32 alignment = 0;
+      in >> text.box >> text.text;
+      ReadFont(in, text.font);
+      in >> alignment >> text.wordWrap >> text.paddingLeft >> text.paddingRight >>
+          text.paddingTop >> text.lineSpacing;
+      text.alignment = Qt::Alignment::fromInt(static_cast<int>(alignment));
+      page.texts.push_back(std::move(text));
+    }
+    if (!ReadCount(in, items)) return false;
+    for (quint32 j = 0; j < items && in.status() == QDataStream::Ok; ++j) {
+      PageLine line;
+      in >> line.from >> line.to >> line.width;
+      page.lines.push_back(line);
+    }
+    report.pages.push_back(std::move(page));
+  }
+  return in.status() == QDataStream::Ok;
+}
+
+}  // namespace
+
+QString PreparedReportFileSuffix() { return QStringLiteral("tzr"); }
+
+void SavePreparedReport(const PreparedReport& report, const std::filesystem::path& path) {
+  const QString name = PathToQString(path);
+  QSaveFile file(name);
+  if (!file.open(QIODevice::WriteOnly)) {
+    throw PreparedReportFileError(
+        KindOf(file, name, false), QStringLiteral("%1 dosyası oluşturulamadı: %2").arg(name, file.errorString()));
+  }
+  QDataStream out(&file);
+  out.setVersion(QDataStream::Qt_6_0);
+  out.writeRawData(kMagic, sizeof kMagic);
+  out << kVersion;
+  WriteReport(out, report);
+  if (out.status() != QDataStream::Ok || !file.commit()) {
+    throw PreparedReportFileError(
+        KindOf(file, name, false), QStringLiteral("%1 dosyası kaydedilemedi: %2").arg(name, file.errorString()));
+  }
+}
+
+PreparedReport OpenPreparedReport(const std::filesystem::path& path) {
+  const QString name = PathToQString(path);
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw PreparedReportFileError(
+        KindOf(file, name, true), QStringLiteral("%1 dosyası açılamadı: %2").arg(name, file.errorString()));
+  }
+  QDataStream in(&file);
+  in.setVersion(QDataStream::Qt_6_0);
+  char magic[sizeof kMagic] = {};
+  quint32 version = 0;
+  if (in.readRawData(magic, sizeof magic) != sizeof magic ||
+      !std::equal(magic, magic + sizeof magic, kMagic)) {
+    throw PreparedReportFileError(
+        ErrorKind::kDamaged, QStringLiteral("%1 bir hazırlanmış rapor dosyası değil.").arg(name));
+  }
+  in >> version;
+  if (in.status() != QDataStream::Ok || version != kVersion) {
+    throw PreparedReportFileError(
+        ErrorKind::kDamaged, QStringLiteral("%1 dosyasının sürümü (%2) desteklenmiyor.").arg(name).arg(version));
+  }
+  PreparedReport report;
+  if (!ReadReport(in, report) || !in.atEnd()) {
+    throw PreparedReportFileError(ErrorKind::kDamaged,
+                                  QStringLiteral("%1 dosyası bozuk.").arg(name));
+  }
+  return report;
+}
+
+}  // namespace tolvar

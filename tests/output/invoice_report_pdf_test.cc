@@ -1,0 +1,204 @@
+// The invoice report from the shipped template to the PDF, read back with pdftotext and
+// pdfinfo.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include "core/loss_tables.h"
+#include "output/invoice_report_layout.h"
+#include "output/invoice_table_order.h"
+#include "output/pdf_report_exporter.h"
+#include "report_test_util.h"
+#include "tests/core/temp_dir.h"
+
+namespace tolvar {
+namespace {
+
+using testing::AddFirm;
+using testing::PdfInfo;
+using testing::PdfPages;
+using testing::PdfText;
+using testing::ShippedTemplate;
+using testing::TempDir;
+
+const QLocale kTurkish(QLocale::Turkish, QLocale::Turkey);
+
+class InvoiceReportPdf : public ::testing::Test {
+ protected:
+  // Sorts the invoice table as the invoice command does, prepares and writes the PDF.
+  PreparedReport Write() {
+    SortInvoiceTable(tables_.memRapor, kTurkish);
+    PreparedReport report = PrepareInvoiceReport(ShippedTemplate(), tables_.memRapor);
+    PdfReportExporter exporter;
+    EXPECT_TRUE(exporter.write(report, pdf_)) << exporter.errorString().toStdString();
+    return report;
+  }
+
+  // The numbers and firm names of the rows on one page, "N firm" each.
+  static QStringList Rows(const QString& page) {
+    QStringList rows;
+    static const QRegularExpression row(QStringLiteral("^\\s*(\\d+)\\s+(\\S.*?)\\s{2,}\\d+\\s+\\d+\\.\\d\\d\\s*$"));
+    for (const QString& line : page.split(u'\n')) {
+      const QRegularExpressionMatch match = row.match(line);
+      if (match.hasMatch()) rows << match.captured(1) + u' ' + match.captured(2);
+    }
+    return rows;
+  }
+
+  LossTables tables_;
+  TempDir dir_;
+  std::filesystem::path pdf_ = dir_.path() / "fatura.pdf";
+};
+
+TEST_F(InvoiceReportPdf, EmptyTableShowsCaptionsAndZeroTotals) {
+  Write();
+  const QString info = PdfInfo(pdf_);
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+  // 220 x 297 mm in points.
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+62[34](\\.\\d+)? x 84[12](\\.\\d+)? pts"))))
+      << info.toStdString();
+  EXPECT_TRUE(info.contains(QStringLiteral("Title:           Stok Zararı Fatura Özeti")));
+  EXPECT_TRUE(info.contains(QStringLiteral("Creator:         Tolvar")));
+  const QString fonts = QString::fromStdString(testing::CommandOutput("pdffonts '" + pdf_.string() + "'"));
+  EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
+  EXPECT_FALSE(fonts.contains(QRegularExpression(QStringLiteral(" no +no +no ")))) << fonts.toStdString();
+
+  const QString text = PdfText(pdf_);
+  for (const char* caption : {"Depo Adı", "Zaviri Adı", "SGK Sicil No", "GLN No", "Firma Adı",
+                              "İlaç Kutu Adedi", "Stok Zararı(TL)", "KDV Matrahı", "KDV %8",
+                              "Genel Toplam", "Not:"}) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(caption))) << caption;
+  }
+  EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("\\b0\\.00 TL"))), 4) << text.toStdString();
+  EXPECT_TRUE(Rows(text).isEmpty());
+  // The legal note, with its right single quotation marks, opens with a straight double quote.
+  const QString plain = PdfText(pdf_, false).simplified();
+  EXPECT_TRUE(plain.contains(QStringLiteral("Not: \"10 Kasım 2011 tarihli mükerrer Resmi Gazetede")))
+      << plain.toStdString();
+  EXPECT_TRUE(plain.contains(QStringLiteral("Resmi Gazete’de yayımlanan SUT Değişikliği")));
+  EXPECT_TRUE(plain.contains(QStringLiteral("fatura edilmesi\""))) << plain.toStdString();
+}
+
+TEST_F(InvoiceReportPdf, RowsInTurkishOrderWithCaseSignificant) {
+  AddFirm(tables_.memRapor, "Beta", 1, 10.8);
+  AddFirm(tables_.memRapor, "Alfa", 2, 21.6);
+  AddFirm(tables_.memRapor, "alfa", 3, 32.4);
+  Write();
+  EXPECT_EQ(Rows(PdfText(pdf_)), (QStringList{"1 alfa", "2 Alfa", "3 Beta"}));
+  EXPECT_TRUE(PdfText(pdf_).contains(QRegularExpression(QStringLiteral("3\\s+32\\.40\\n"))));
+}
+
+TEST_F(InvoiceReportPdf, SixtyFirmsTakeTwoPagesOf49And11Rows) {
+  for (int i = 1; i <= 60; ++i) {
+    AddFirm(tables_.memRapor, "Firma " + std::string(i < 10 ? "0" : "") + std::to_string(i), 1, i);
+  }
+  const PreparedReport report = Write();
+  ASSERT_EQ(report.pages.size(), 2u);
+  const QStringList pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 2);
+  const QStringList first = Rows(pages[0]);
+  const QStringList second = Rows(pages[1]);
+  ASSERT_EQ(first.size(), 49);
+  ASSERT_EQ(second.size(), 11);
+  EXPECT_EQ(first.front(), "1 Firma 01");
+  EXPECT_EQ(first.back(), "49 Firma 49");
+  EXPECT_EQ(second.front(), "50 Firma 50");
+  EXPECT_EQ(second.back(), "60 Firma 60");
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("Firma Adı")));  // the header repeats
+  EXPECT_FALSE(pages[1].contains(QStringLiteral("Depo Adı")));  // the title does not
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("1830.00 TL")));  // 1 + 2 + ... + 60
+}
+
+TEST_F(InvoiceReportPdf, SummaryThatNoLongerFitsMovesToANewPageWithTheHeader) {
+  // 37 rows leave room for the 59 mm summary on the first page, 38 do not.
+  for (int rows : {37, 38}) {
+    SCOPED_TRACE(rows);
+    tables_.memRapor.EmptyTable();
+    for (int i = 0; i < rows; ++i) AddFirm(tables_.memRapor, "F" + std::to_string(100 + i), 1, 1);
+    Write();
+    const QStringList pages = PdfPages(pdf_);
+    ASSERT_EQ(pages.size(), rows == 37 ? 1 : 2);
+    EXPECT_EQ(Rows(pages[0]).size(), rows);
+    const QString& last = pages.back();
+    EXPECT_TRUE(last.contains(QStringLiteral("Genel Toplam")));
+    EXPECT_TRUE(last.contains(QStringLiteral("Stok Zararı(TL)")));
+    EXPECT_TRUE(last.contains(QString::number(rows) + QStringLiteral(".00 TL")));
+    if (rows == 38) {
+      EXPECT_FALSE(pages[0].contains(QStringLiteral("Genel Toplam")));
+      EXPECT_TRUE(Rows(pages[1]).isEmpty());
+    }
+  }
+}
+
+TEST_F(InvoiceReportPdf, AmountsUseAPointAndNoGroupingUnderTurkishSettings) {
+  const QLocale saved;
+  QLocale::setDefault(kTurkish);
+  AddFirm(tables_.memRapor, "Firma", 2, 1234.5);
+  Write();
+  QLocale::setDefault(saved);
+  const QString text = PdfText(pdf_);
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Firma\\s+2\\s+1234\\.50\\n"))))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("1234.50 TL")));
+  EXPECT_EQ(text.count(QRegularExpression(QStringLiteral("1234[.,]50 TL"))), 2);  // Toplam, Genel
+  EXPECT_TRUE(text.contains(QStringLiteral("1143.06 TL")));  // VAT base
+  EXPECT_TRUE(text.contains(QStringLiteral("91.44 TL")));    // VAT
+}
+
+TEST_F(InvoiceReportPdf, LongFirmNameIsCutToItsRow) {
+  const std::string name =
+      "COK UZUN ADLI ILAC SANAYI VE TICARET ANONIM SIRKETI ISTANBUL SUBESI URETIM TESISLERI "
+      "SONKELIME";
+  AddFirm(tables_.memRapor, name, 1, 5.4);
+  const PreparedReport report = Write();
+  const QString text = PdfText(pdf_);
+  EXPECT_TRUE(text.contains(QStringLiteral("COK UZUN ADLI")));
+  EXPECT_FALSE(text.contains(QStringLiteral("SONKELIME"))) << text.toStdString();
+  // The cell holds one line, the row stays 5 mm: the summary follows 5 mm below the header.
+  int cells = 0;
+  for (const PageText& cell : report.pages[0].texts) {
+    if (cell.text.startsWith(QStringLiteral("COK UZUN"))) {
+      ++cells;
+      EXPECT_FALSE(cell.text.contains(u'\n'));
+      EXPECT_DOUBLE_EQ(cell.box.height(), 5.0);
+    }
+  }
+  EXPECT_EQ(cells, 1);
+}
+
+TEST_F(InvoiceReportPdf, TitleTakesTheCurrentRowEvenAfterSorting) {
+  AddFirm(tables_.memRapor, "Beta", 1, 1, "Depo Bir");
+  AddFirm(tables_.memRapor, "Alfa", 1, 1, "Depo İki");
+  // The calculation's last update was Beta's row, which sorting moves to the end.
+  tables_.memRapor.Locate({invoice_field::kFirmaAdi}, {"Beta"});
+  Write();
+  EXPECT_EQ(tables_.memRapor.CurrentRow(), 1);
+  const QString text = PdfText(pdf_);
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Depo Adı\\s+Depo Bir"))))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SGK Sicil No\\s+1234567"))));
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Zaviri Adı\\s+Eczane"))));
+  EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("GLN No\\s+8680001"))));
+}
+
+TEST_F(InvoiceReportPdf, FailedWriteKeepsTheOldFile) {
+  Write();
+  const std::string before = testing::FileBytes(pdf_);
+  ASSERT_FALSE(before.empty());
+  PdfReportExporter exporter;
+  const PreparedReport report = PrepareInvoiceReport(ShippedTemplate(), tables_.memRapor);
+  EXPECT_FALSE(exporter.write(report, dir_.path() / "yok" / "fatura.pdf"));
+  EXPECT_TRUE(exporter.errorString().contains(QStringLiteral("fatura.pdf")));
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_read |
+                                                std::filesystem::perms::owner_exec);
+  const bool written = exporter.write(report, pdf_);
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(written);
+  }
+  EXPECT_EQ(testing::FileBytes(pdf_), before);
+}
+
+}  // namespace
+}  // namespace tolvar

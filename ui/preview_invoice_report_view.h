@@ -1,0 +1,28 @@
+// The invoice command's window side: the plain message box and the modal, maximised preview.
+#ifndef TOLVAR_UI_PREVIEW_INVOICE_REPORT_VIEW_H_
+#define TOLVAR_UI_PREVIEW_INVOICE_REPORT_VIEW_H_
+
+#include "ui/invoice_command.h"
+
+class QWidget;
+
+namespace tolvar {
+
+// The application title: the program file's name without folder and extension, every
+// character after the first in lower case.
+QString ApplicationTitleText();
+
+class PreviewInvoiceReportView : public InvoiceReportView {
+ public:
+  explicit PreviewInvoiceReportView(QWidget* parent) : parent_(parent) {}
+
+  void ShowPlainMessage(const QString& text) override;
+  void ShowPreview(const PreparedReport& report) override;
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_UI_PREVIEW_INVOICE_REPORT_VIEW_H_
