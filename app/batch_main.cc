@@ -1,12 +1,8 @@
 // tolvar-batch: the calculation without a window. Exit status 0 when the run completed, 2 when
-<<<<<<< HEAD
 // it was refused (data version, no list, registry number not confirmed), 1 on an error, and
 // 128 + the signal's number when Ctrl-C (130) or SIGTERM (143) stopped it.
-=======
-// it was refused (data version, no list, registry number not confirmed), 1 on an error.
 #include <QGuiApplication>
 
->>>>>>> main
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -193,11 +189,6 @@ int Main(int argc, char** argv) {
       !WriteDetailWorkbook(tables, options.outDir)) {
     status = kFailed;
   }
-<<<<<<< HEAD
-  // A run stopped by a signal ends as the shells expect of one: 128 + the signal's number.
-  if (const int signal = StopSignals::Received(); signal != 0 && status == kFailed) {
-    return 128 + signal;
-=======
   if (status == kCompleted && !options.outDir.empty()) {
     // The report engine measures fonts: it needs Qt's GUI side, though no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -209,7 +200,10 @@ int Main(int argc, char** argv) {
       std::cerr << "Hata: " << Cp1254ToUtf8(e.what()) << '\n';
       status = kFailed;
     }
->>>>>>> main
+  }
+  // A run stopped by a signal ends as the shells expect of one: 128 + the signal's number.
+  if (const int signal = StopSignals::Received(); signal != 0 && status == kFailed) {
+    return 128 + signal;
   }
   return status;
 }
@@ -218,10 +212,6 @@ int Main(int argc, char** argv) {
 }  // namespace tolvar
 
 int main(int argc, char** argv) {
-<<<<<<< HEAD
   tolvar::StopSignals::Install();
-  return tolvar::Main(std::vector<std::string>(argv + 1, argv + argc));
-=======
   return tolvar::Main(argc, argv);
->>>>>>> main
 }
