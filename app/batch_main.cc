@@ -1,5 +1,6 @@
 // tolvar-batch: the calculation without a window. Exit status 0 when the run completed, 2 when
-// it was refused (data version, no list, registry number not confirmed), 1 on an error.
+// it was refused (data version, no list, registry number not confirmed), 1 on an error, and
+// 128 + the signal's number when Ctrl-C (130) or SIGTERM (143) stopped it.
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "app/batch_invoice_reports.h"
 #include "app/batch_options.h"
+#include "app/stop_signals.h"
 #include "app/tables_json.h"
 #include "app/totals_text.h"
 #include "core/calculation.h"
@@ -32,11 +34,14 @@ constexpr int kCompleted = 0;
 constexpr int kFailed = 1;
 constexpr int kRefused = 2;
 
+// Reports nothing; stops the pass once Ctrl-C or SIGTERM has come.
 class SilentProgress : public PassProgress {
  public:
   void SetMaximum(int) override {}
   void SetPosition(int) override {}
-  void ProcessEvents() override {}
+  void ProcessEvents() override {
+    if (StopSignals::Received() != 0) throw StoppedError();
+  }
 };
 
 class BatchView : public CalculationView {
@@ -48,6 +53,7 @@ class BatchView : public CalculationView {
   std::string WarehouseName() const override { return options_.warehouseName; }
   PassProgress& PriceCutProgress() override { return progress_; }
   PassProgress& KkiProgress() override { return progress_; }
+  bool StopRequested() const override { return StopSignals::Received() != 0; }
 
  private:
   const BatchOptions& options_;
@@ -195,6 +201,10 @@ int Main(int argc, char** argv) {
       status = kFailed;
     }
   }
+  // A run stopped by a signal ends as the shells expect of one: 128 + the signal's number.
+  if (const int signal = StopSignals::Received(); signal != 0 && status == kFailed) {
+    return 128 + signal;
+  }
   return status;
 }
 
@@ -202,5 +212,6 @@ int Main(int argc, char** argv) {
 }  // namespace tolvar
 
 int main(int argc, char** argv) {
+  tolvar::StopSignals::Install();
   return tolvar::Main(argc, argv);
 }

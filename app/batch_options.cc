@@ -87,7 +87,8 @@ std::string BatchUsage() {
          "  --formats LİSTE faturanın biçimleri, virgülle: pdf, html, csv, txt, xlsx\n"
          "                 (varsayılan pdf)\n"
          "Ayarlar: TOLVAR_WORKDIR, TOLVAR_DATABASE, TOLVAR_DB_USER, TOLVAR_DB_PASSWORD\n"
-         "Çıkış kodu: 0 tamamlandı, 2 reddedildi, 1 hata.\n";
+         "Ayar: TOLVAR_DB_CONNECT_TIMEOUT (sunucunun yanıtı için beklenecek saniye, 10)\n"
+         "Çıkış kodu: 0 tamamlandı, 2 reddedildi, 1 hata, 130/143 Ctrl-C/SIGTERM ile durduruldu.\n";
 }
 
 }  // namespace tolvar

@@ -1,6 +1,10 @@
 #include "core/calculation.h"
 
 #include <system_error>
+
+#include "core/cp1254.h"
+#include "core/error.h"
+#include "core/stock_loss_list.h"
 #include <vector>
 
 #include "core/file_open.h"
@@ -47,6 +51,11 @@ CalculationOutcome Calculation::Run() {
     messages_.Warning(kNoListMessage);
     return CalculationOutcome::kNoList;
   }
+  // A folder, a device or a binary file is refused before anything changes.
+  for (const std::string& path : {priceCutPath, kkiPath}) {
+    if (!path.empty()) CheckStockLossListFile(path);
+  }
+  ThrowIfStopped();
   // Asked before anything changes: a run the user does not confirm leaves the previous results,
   // the price table and the working folder as they were.
   if (view_.RegistryNumber().empty() && !messages_.AskYesNo(kNoRegistryQuestion)) {
@@ -61,7 +70,9 @@ CalculationOutcome Calculation::Run() {
   try {
     referenceData_.ImportPrices(tables_.memFiyatListesi, files_.priceWorkbook);
     written.push_back(files_.priceWorkbook);
+    ThrowIfStopped();
     PrepareReferenceLists(lists, written);
+    ThrowIfStopped();
   } catch (...) {
     for (const auto& file : written) DeleteQuietly(file);
     throw;
@@ -80,11 +91,13 @@ CalculationOutcome Calculation::Run() {
       PassContext context{tables_, lists,     priceCutChosen, view_.PriceCutProgress(),
                           view_,   pharmacy_, rowCounter};
       RunLossPass(PassKind::kPriceCut, PathFromUtf8(priceCutPath), context);
+      ThrowIfStopped();
     }
     if (!kkiPath.empty()) {
       PassContext context{tables_, lists,     priceCutChosen, view_.KkiProgress(),
                           view_,   pharmacy_, rowCounter};
       RunLossPass(PassKind::kKki, PathFromUtf8(kkiPath), context);
+      ThrowIfStopped();
     }
   } catch (...) {
     // A failed run is reported by its error alone, never as completed.
@@ -94,6 +107,14 @@ CalculationOutcome Calculation::Run() {
   ClosingSteps(lists);
   messages_.Warning(kCompletedMessage);
   return CalculationOutcome::kCompleted;
+}
+
+Error StoppedError() {
+  return Error(ErrorKind::kCancelled, Utf8ToCp1254("Hesaplama durduruldu."));
+}
+
+void Calculation::ThrowIfStopped() const {
+  if (view_.StopRequested()) throw StoppedError();
 }
 
 void Calculation::PrepareReferenceLists(ReferenceLists& lists,

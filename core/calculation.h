@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error.h"
 #include "core/loss_pass.h"
 #include "core/loss_tables.h"
 #include "core/pharmacy_info.h"
@@ -60,7 +61,13 @@ class CalculationView : public RowInputs {
   virtual std::string KkiListText() const = 0;
   virtual PassProgress& PriceCutProgress() = 0;
   virtual PassProgress& KkiProgress() = 0;
+  // True once the user has asked to stop the run. The command asks between its steps; within
+  // a pass the progress's ProcessEvents() may throw StoppedError() itself.
+  virtual bool StopRequested() const { return false; }
 };
+
+// The error of a run the user stopped: kCancelled, "Hesaplama durduruldu."
+Error StoppedError();
 
 // The command's texts (Windows-1254).
 inline constexpr std::string_view kSupportedDataVersion = "2012.0.0.0";
@@ -88,7 +95,8 @@ class Calculation {
 
   // Runs the command:
   //  1. reads PharmacyInfo; a data version other than "2012.0.0.0" shows the version message;
-  //  2. without a chosen list shows the no-list message;
+  //  2. without a chosen list shows the no-list message; a chosen list that cannot be a list
+  //     (a folder, a device, a binary file: CheckStockLossListFile) is an error;
   //  3. with an empty registry number asks whether to go on; anything but Yes ends the run;
   //  4. imports the price workbook and empties the result tables (memFiyatKKI, memRapor and
   //     memStokZarar reopened, memFiyatDusen and memKKIArtan closed until their pass);
@@ -97,6 +105,8 @@ class Calculation {
   //  7. closing steps, also after a failed pass: view refresh resumed, reference texts
   //     released, price table emptied, the four working files deleted; then, only when the
   //     passes succeeded, the message "Aktarım Tamamlandı".
+  // A stop the view requests (StopRequested) ends the run between steps with StoppedError(),
+  // as an error of its own: with the closing steps once the passes began.
   // Errors are thrown to the caller: before step 6 the closing steps do not run, but the
   // working files the run had written are deleted again; a failed pass keeps the rows recorded
   // before the failure.
@@ -106,6 +116,7 @@ class Calculation {
   bool reachedPasses() const { return reachedPasses_; }
 
  private:
+  void ThrowIfStopped() const;
   void PrepareReferenceLists(ReferenceLists& lists, std::vector<std::filesystem::path>& written);
   void ClosingSteps(ReferenceLists& lists);
 

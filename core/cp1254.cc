@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tolvar {
 namespace {
@@ -87,48 +88,90 @@ std::string Cp1254ToUtf8(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// Decodes the sequence at text[i]: on success sets c and returns its length; on failure
+// returns 0 and sets `skip` to the length of the maximal ill-formed part (at least 1).
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c, std::size_t& skip) {
+  const std::size_t n = text.size();
+  auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = at(i);
+  if (b < 0x80) {
+    c = b;
+    return 1;
+  }
+  // The well-formed sequences of Unicode (table 3-7): the second octet's range depends on the
+  // first, which rules out overlong forms, surrogates and code points above U+10FFFF.
+  std::size_t extra = 0;
+  unsigned char low = 0x80, high = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) {
+    extra = 1;
+    c = b & 0x1F;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    extra = 2;
+    c = b & 0x0F;
+    if (b == 0xE0) low = 0xA0;
+    if (b == 0xED) high = 0x9F;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    extra = 3;
+    c = b & 0x07;
+    if (b == 0xF0) low = 0x90;
+    if (b == 0xF4) high = 0x8F;
+  } else {
+    skip = 1;  // a continuation octet out of place, C0, C1 or F5..FF
+    return 0;
+  }
+  for (std::size_t k = 1; k <= extra; ++k) {
+    const unsigned char lo = k == 1 ? low : 0x80;
+    const unsigned char hi = k == 1 ? high : 0xBF;
+    if (i + k >= n || at(i + k) < lo || at(i + k) > hi) {
+      skip = k;
+      return 0;
+    }
+    c = (c << 6) | (at(i + k) & 0x3F);
+  }
+  return extra + 1;
+}
+
+}  // namespace
+
 std::string Utf8ToCp1254(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    int extra = 0;
     char32_t c = 0;
-    if (b < 0x80) {
-      c = b;
-    } else if ((b & 0xE0) == 0xC0) {
-      extra = 1;
-      c = b & 0x1F;
-    } else if ((b & 0xF0) == 0xE0) {
-      extra = 2;
-      c = b & 0x0F;
-    } else if ((b & 0xF8) == 0xF0) {
-      extra = 3;
-      c = b & 0x07;
+    std::size_t skip = 0;
+    const std::size_t length = DecodeUtf8(text, i, c, skip);
+    if (length == 0) {
+      out += '?';
+      i += skip;
     } else {
-      out += '?';
-      ++i;
-      continue;
+      out += EncodeCp1254(c);
+      i += length;
     }
-    bool ok = i + static_cast<std::size_t>(extra) < text.size();
-    for (int k = 1; ok && k <= extra; ++k) {
-      const auto cont = static_cast<unsigned char>(text[i + k]);
-      if ((cont & 0xC0) != 0x80) {
-        ok = false;
-      } else {
-        c = (c << 6) | (cont & 0x3F);
-      }
-    }
-    if (!ok) {
-      out += '?';
-      ++i;
-      continue;
-    }
-    out += EncodeCp1254(c);
-    i += static_cast<std::size_t>(extra) + 1;
   }
   return out;
+}
+
+bool IsValidUtf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    // ASCII runs are the common case: skip them eight at a time.
+    while (i + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      i += 8;
+    }
+    if (i >= text.size()) break;
+    char32_t c = 0;
+    std::size_t skip = 0;
+    const std::size_t length = DecodeUtf8(text, i, c, skip);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
 }
 
 }  // namespace tolvar

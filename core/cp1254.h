@@ -14,8 +14,14 @@ std::string Cp1254ToUtf8(std::string_view text);
 // The same, appended to `out`.
 void AppendCp1254AsUtf8(std::string& out, std::string_view text);
 
-// Characters that Windows-1254 cannot hold, and malformed UTF-8, become '?'.
+// Characters that Windows-1254 cannot hold, and malformed UTF-8, become '?'. Malformed means
+// anything but the well-formed sequences of Unicode: overlong forms (C0 80 is not NUL),
+// surrogates, code points above U+10FFFF, stray or missing continuation octets. Each maximal
+// ill-formed part becomes one '?' (E2 82 cut short is one '?', C0 80 two).
 std::string Utf8ToCp1254(std::string_view text);
+
+// True when the text is well-formed UTF-8 throughout, by the rule above.
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace tolvar
 

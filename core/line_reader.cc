@@ -8,6 +8,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/cp1254.h"
 #include "core/error.h"
 #include "core/file_error.h"
 #include "core/text_file.h"
@@ -84,24 +85,93 @@ void LineReader::Rewind() {
   scanned_ = false;
 }
 
-std::size_t LineReader::CountLines() {
-  Rewind();
-  std::size_t lines = 0;
-  char last = '\0';  // the last octet of the previous block
-  bool any = false;
-  for (;;) {
-    const std::size_t n = Read(buffer_.data(), buffer_.size());
-    if (n == 0) break;
-    const char* p = buffer_.data();
-    lines += CountBreaks(p, n);
-    // A CR LF pair split between two blocks was counted as two breaks.
-    if (last == '\r' && p[0] == '\n') --lines;
-    last = p[n - 1];
-    any = true;
+void LineReader::Survey() {
+  if (surveyed_) return;
+  Utf8Survey utf8;
+  bool bom = false;
+  if (std::fseek(file_, 0, SEEK_SET) != 0) {
+    // A pipe: it can be read only once, so it is read whole and the lines are cut from memory.
+    seekable_ = false;
+    std::size_t size = 0;
+    for (;;) {
+      if (size == buffer_.size()) Grow();
+      const std::size_t n = Read(buffer_.data() + size, buffer_.size() - size);
+      if (n == 0) break;
+      size += n;
+    }
+    begin_ = 0;
+    end_ = size;
+    eof_ = true;
+    scanned_ = false;
+    const std::string_view all(buffer_.data(), size);
+    if (all.find('\0') != std::string_view::npos) {
+      throw FileError(FileAction::kRead, path_, ErrorKind::kNotText);
+    }
+    lines_ = CountBreaks(all.data(), all.size());
+    if (!all.empty() && all.back() != '\r' && all.back() != '\n') ++lines_;
+    bom = all.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+    utf8.Feed(all);
+  } else {
+    Rewind();
+    std::size_t lines = 0;
+    char last = '\0';  // the last octet of the previous block
+    bool any = false;
+    for (;;) {
+      const std::size_t n = Read(buffer_.data(), buffer_.size());
+      if (n == 0) break;
+      const char* p = buffer_.data();
+      // No text list holds NUL: a file with one is binary, whatever else it holds.
+      if (std::memchr(p, '\0', n) != nullptr) {
+        throw FileError(FileAction::kRead, path_, ErrorKind::kNotText);
+      }
+      if (!any) bom = std::string_view(p, n).substr(0, kUtf8Bom.size()) == kUtf8Bom;
+      utf8.Feed(std::string_view(p, n));
+      lines += CountBreaks(p, n);
+      // A CR LF pair split between two blocks was counted as two breaks.
+      if (last == '\r' && p[0] == '\n') --lines;
+      last = p[n - 1];
+      any = true;
+    }
+    if (any && last != '\r' && last != '\n') ++lines;  // a last line without a break
+    lines_ = lines;
+    Rewind();
   }
-  if (any && last != '\r' && last != '\n') ++lines;  // a last line without a break
-  Rewind();
-  return lines;
+  encoding_ = bom ? ListEncoding::kUtf8WithBom : utf8.Encoding();
+  surveyed_ = true;
+}
+
+void LineReader::Restart() {
+  if (seekable_) {
+    Rewind();
+  } else {
+    begin_ = 0;
+    scanned_ = false;
+  }
+  atStart_ = true;
+}
+
+void LineReader::Grow() {
+  try {
+    buffer_.resize(buffer_.size() * 2);
+  } catch (const std::bad_alloc&) {
+    throw FileError(FileAction::kRead, path_, ErrorKind::kOutOfMemory);
+  } catch (const std::length_error&) {
+    throw FileError(FileAction::kRead, path_, ErrorKind::kOutOfMemory);
+  }
+}
+
+std::size_t LineReader::CountLines() {
+  if (surveyed_) {
+    Restart();
+  } else {
+    Survey();
+  }
+  return lines_;
+}
+
+ListEncoding LineReader::encoding() {
+  Survey();
+  return encoding_;
 }
 
 bool LineReader::Refill() {
@@ -111,13 +181,7 @@ bool LineReader::Refill() {
     end_ -= begin_;
     begin_ = 0;
   }
-  if (end_ == buffer_.size()) {
-    try {
-      buffer_.resize(buffer_.size() * 2);  // one very long line
-    } catch (const std::bad_alloc&) {
-      throw FileError(FileAction::kRead, path_, ErrorKind::kOutOfMemory);
-    }
-  }
+  if (end_ == buffer_.size()) Grow();  // one very long line
   const std::size_t n = Read(buffer_.data() + end_, buffer_.size() - end_);
   if (n == 0) eof_ = true;
   end_ += n;
@@ -126,6 +190,18 @@ bool LineReader::Refill() {
 }
 
 bool LineReader::NextLine(std::string_view& line) {
+  Survey();
+  if (!NextRawLine(line)) return false;
+  if (atStart_ && encoding_ == ListEncoding::kUtf8WithBom) line.remove_prefix(kUtf8Bom.size());
+  atStart_ = false;
+  if (encoding_ != ListEncoding::kCp1254) {
+    converted_ = Utf8ToCp1254(line);
+    line = converted_;
+  }
+  return true;
+}
+
+bool LineReader::NextRawLine(std::string_view& line) {
   for (;;) {
     if (!scanned_) {
       nextLf_ = Find(buffer_, begin_, end_, '\n');

@@ -4,13 +4,22 @@
 // (the same rule as ForEachLine in core/stock_loss_list.h). A line is handed out as a view into
 // the reader's buffer, valid until the next call. Memory stays at one chunk (1 MiB) unless a
 // single line is longer.
+//
+// Before the first line the file is surveyed in one sweep: its lines are counted, a file that
+// holds a NUL octet is refused (tolvar::Error kNotText naming it: no text list holds one), and
+// its encoding is told by the rule of core/list_encoding.h. Lines of a UTF-8 file come out
+// converted to Windows-1254, without the byte order mark. A pipe, which can be read only once,
+// is read whole into memory by the survey.
 #ifndef TOLVAR_CORE_LINE_READER_H_
 #define TOLVAR_CORE_LINE_READER_H_
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/list_encoding.h"
 
 namespace tolvar {
 
@@ -24,14 +33,22 @@ class LineReader {
   LineReader& operator=(const LineReader&) = delete;
 
   // The number of lines of the whole file, counted in one sweep over it; the next NextLine()
-  // starts again at the first line. Throws tolvar::Error naming the file when reading fails.
+  // starts again at the first line. Throws tolvar::Error naming the file when reading fails or
+  // the file is not text.
   std::size_t CountLines();
 
-  // The next line, or false at the end of the file. Throws tolvar::Error naming the file when
-  // reading fails.
+  // How the file's octets are taken (surveys the file when it has not been yet).
+  ListEncoding encoding();
+
+  // The next line in Windows-1254, or false at the end of the file. Throws tolvar::Error naming
+  // the file when reading fails or the file is not text.
   bool NextLine(std::string_view& line);
 
  private:
+  void Survey();
+  void Restart();
+  void Grow();
+  bool NextRawLine(std::string_view& line);
   // Keeps the unread part, reads more behind it; false when the file had nothing more.
   bool Refill();
   std::size_t Read(char* into, std::size_t size);
@@ -48,6 +65,12 @@ class LineReader {
   std::size_t nextLf_ = 0;
   std::size_t nextCr_ = 0;
   bool scanned_ = false;
+  bool surveyed_ = false;
+  bool seekable_ = true;
+  bool atStart_ = true;
+  std::size_t lines_ = 0;
+  ListEncoding encoding_ = ListEncoding::kCp1254;
+  std::string converted_;  // the current line, when it had to be converted
 };
 
 }  // namespace tolvar

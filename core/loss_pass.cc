@@ -1,7 +1,10 @@
 #include "core/loss_pass.h"
 
 #include <cstdint>
+#include <limits>
+#include <new>
 
+#include "core/file_error.h"
 #include "core/line_reader.h"
 #include "core/pack_catalog.h"
 #include "core/pack_price.h"
@@ -125,48 +128,73 @@ void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassConte
   std::optional<RefreshResumer> resumeBothCauses;
   if (kind == PassKind::kPriceCut) resumeBothCauses.emplace(context.tables.memFiyatKKI);
 
-  // The list is read in chunks: once to count its lines for the progress maximum, once to
-  // record them. Fields are views into the chunk, and membership and price of the usual
-  // 13-digit barcode come from one lookup in the catalog.
-  LineReader reader(listPath);
-  context.progress.SetMaximum(static_cast<int>(reader.CountLines()) - 1);
-  const PackCatalog catalog(context.lists, context.tables.memFiyatListesi);
-  const ReferenceLists& lists = context.lists;
-  std::string scratch;
-  int index = 0;
-  std::string_view rawLine;
-  while (reader.NextLine(rawLine)) {
-    if (!IsStockLossHeader(rawLine)) {
-      const StockLossFields line = CutStockLossLine(rawLine);
-      std::uint64_t code = 0;
-      const bool isCode = CodeNumber(line.barcode, code);
-      const PackCatalog::Entry* entry = isCode ? catalog.Find(code) : nullptr;
-      std::optional<Category> category;
-      if (isCode) {
-        const std::uint8_t in = entry != nullptr ? entry->lists : 0;
-        category = Classify(kind, (in & PackCatalog::kInPriceCut) != 0,
-                            (in & PackCatalog::kInKki) != 0,
-                            (in & PackCatalog::kInBothCauses) != 0, context.priceCutListChosen);
-      } else {
-        category = Classify(kind, IsInReferenceList(lists.priceCut, line.barcode),
-                            IsInReferenceList(lists.kki, line.barcode),
-                            IsInReferenceList(lists.bothCauses, line.barcode),
-                            context.priceCutListChosen);
-      }
-      if (category) {
-        if (!context.tables.memStokZarar.Active()) {
-          RecordLossPack(*category, ParseStockLossLine(rawLine), context);
-        } else if (isCode) {
-          const PackAmounts amounts = entry != nullptr ? catalog.Amounts(*entry) : PackAmounts{};
-          RecordPack(*category, line, &amounts, context, scratch);
+  try {
+    // The list is read in chunks: once to count its lines for the progress maximum, once to
+    // record them. Fields are views into the chunk, and membership and price of the usual
+    // 13-digit barcode come from one lookup in the catalog.
+    LineReader reader(listPath);
+    const ProgressScale scale(reader.CountLines());
+    context.progress.SetMaximum(scale.maximum());
+    const PackCatalog catalog(context.lists, context.tables.memFiyatListesi);
+    const ReferenceLists& lists = context.lists;
+    std::string scratch;
+    std::uint64_t index = 0;
+    std::string_view rawLine;
+    while (reader.NextLine(rawLine)) {
+      if (!IsStockLossHeader(rawLine)) {
+        const StockLossFields line = CutStockLossLine(rawLine);
+        std::uint64_t code = 0;
+        const bool isCode = CodeNumber(line.barcode, code);
+        const PackCatalog::Entry* entry = isCode ? catalog.Find(code) : nullptr;
+        std::optional<Category> category;
+        if (isCode) {
+          const std::uint8_t in = entry != nullptr ? entry->lists : 0;
+          category = Classify(kind, (in & PackCatalog::kInPriceCut) != 0,
+                              (in & PackCatalog::kInKki) != 0,
+                              (in & PackCatalog::kInBothCauses) != 0, context.priceCutListChosen);
         } else {
-          RecordPack(*category, line, nullptr, context, scratch);
+          category = Classify(kind, IsInReferenceList(lists.priceCut, line.barcode),
+                              IsInReferenceList(lists.kki, line.barcode),
+                              IsInReferenceList(lists.bothCauses, line.barcode),
+                              context.priceCutListChosen);
+        }
+        if (category) {
+          if (!context.tables.memStokZarar.Active()) {
+            RecordLossPack(*category, ParseStockLossLine(rawLine), context);
+          } else if (isCode) {
+            const PackAmounts amounts = entry != nullptr ? catalog.Amounts(*entry) : PackAmounts{};
+            RecordPack(*category, line, &amounts, context, scratch);
+          } else {
+            RecordPack(*category, line, nullptr, context, scratch);
+          }
         }
       }
+      context.progress.SetPosition(scale.Position(index++));
+      context.progress.ProcessEvents();
     }
-    context.progress.SetPosition(index++);
-    context.progress.ProcessEvents();
+  } catch (const std::bad_alloc&) {
+    throw FileError(FileAction::kRead, listPath, ErrorKind::kOutOfMemory);
   }
+}
+
+ProgressScale::ProgressScale(std::uint64_t lines) : lines_(lines) {
+  constexpr std::uint64_t kIntMax = std::numeric_limits<int>::max();
+  if (lines == 0) {
+    maximum_ = -1;
+  } else if (lines - 1 <= kIntMax) {
+    maximum_ = static_cast<int>(lines - 1);
+  } else {
+    maximum_ = std::numeric_limits<int>::max();
+    scaled_ = true;
+  }
+}
+
+int ProgressScale::Position(std::uint64_t index) const {
+  if (!scaled_) return static_cast<int>(index);
+  if (index >= lines_ - 1) return maximum_;
+  // Double precision is far finer than any bar can show.
+  return static_cast<int>(static_cast<double>(index) / static_cast<double>(lines_ - 1) *
+                          static_cast<double>(maximum_));
 }
 
 }  // namespace tolvar

@@ -7,6 +7,7 @@
 #ifndef TOLVAR_CORE_LOSS_PASS_H_
 #define TOLVAR_CORE_LOSS_PASS_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,13 +34,29 @@ MemTable& CategoryTable(LossTables& tables, Category category);
 
 // Progress of a pass. SetMaximum is called once with the number of lines minus 1; after every
 // line SetPosition(i) and then ProcessEvents(). Both are called for every line, so an
-// implementation decides itself how often it really repaints or pumps events.
+// implementation decides itself how often it really repaints or pumps events. A list of more
+// than 2^31 lines gets a scaled maximum and position (ProgressScale).
 class PassProgress {
  public:
   virtual ~PassProgress() = default;
   virtual void SetMaximum(int maximum) = 0;
   virtual void SetPosition(int position) = 0;
   virtual void ProcessEvents() = 0;
+};
+
+// Line counts and indexes are 64-bit; a progress bar's range is int. Up to 2^31 lines the
+// maximum is lines − 1 and the position the line's index; beyond that the maximum is INT_MAX
+// and the position the index scaled into it, reaching the maximum at the last line.
+class ProgressScale {
+ public:
+  explicit ProgressScale(std::uint64_t lines);
+  int maximum() const { return maximum_; }
+  int Position(std::uint64_t index) const;
+
+ private:
+  std::uint64_t lines_;
+  int maximum_ = -1;
+  bool scaled_ = false;
 };
 
 // The texts the user typed, read afresh for every row written (Windows-1254).
@@ -77,7 +94,8 @@ void RecordLossPack(Category category, const StockLossLine& line, PassContext& c
 // Opens the pass's category table (memFiyatDusen or memKKIArtan) and records the list's packs.
 // The category table's view refresh is suspended for the pass; the price-cut pass also resumes
 // the refresh of memFiyatKKI, which the calculation suspends before the passes. Resumptions
-// happen also when the pass fails. Errors reading the list are thrown to the caller; rows
+// happen also when the pass fails. Errors reading the list are thrown to the caller (see
+// ReadStockLossListText; not enough memory for the list is kOutOfMemory naming it); rows
 // recorded before stay.
 void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassContext& context);
 

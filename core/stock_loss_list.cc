@@ -1,10 +1,16 @@
 #include "core/stock_loss_list.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <system_error>
 
+#include "core/cp1254.h"
+#include "core/file_error.h"
 #include "core/line_reader.h"
+#include "core/text_file.h"
 
 namespace tolvar {
 namespace {
@@ -80,6 +86,34 @@ std::size_t CountLines(std::string_view text) {
   std::size_t count = 0;
   ForEachLine(text, [&](std::string_view) { ++count; });
   return count;
+}
+
+void CheckStockLossListFile(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) return;
+  switch (status.type()) {
+    case std::filesystem::file_type::directory:
+      throw FileError(FileAction::kOpen, path, ErrorKind::kIsFolder);
+    case std::filesystem::file_type::regular:
+      break;
+    case std::filesystem::file_type::fifo:
+      return;
+    default:
+      throw FileError(FileAction::kOpen, path, ErrorKind::kNotText);
+  }
+  std::FILE* opened = nullptr;
+  try {
+    opened = OpenForReading(path);
+  } catch (const Error&) {
+    return;  // reading the list reports it
+  }
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
+  char head[1 << 16];
+  const std::size_t n = std::fread(head, 1, sizeof head, file.get());
+  if (std::memchr(head, '\0', n) != nullptr) {
+    throw FileError(FileAction::kOpen, path, ErrorKind::kNotText);
+  }
 }
 
 std::vector<std::string> ReadStockLossList(const std::filesystem::path& path) {

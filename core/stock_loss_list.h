@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/list_encoding.h"
+
 namespace tolvar {
 
 struct StockLossLine {
@@ -35,8 +37,16 @@ struct StockLossFields {
 // The 80-character header line of a list.
 extern const std::string_view kStockLossHeader;
 
-// The file's lines in order. Lines end at CR LF, CR or LF; a break at the very end of the file
-// starts no further line. Throws tolvar::Error when the file cannot be opened or read.
+// Refuses a file that cannot be a list, before a calculation changes anything: throws
+// tolvar::Error kIsFolder for a folder, kNotText for a device or a file with a NUL octet in its
+// first 64 KiB. A file that does not exist or cannot be opened passes: reading it reports that.
+// Pipes pass unread, so that nothing is taken from them before the pass reads them.
+void CheckStockLossListFile(const std::filesystem::path& path);
+
+// The file's lines in order, as Windows-1254 text (LineReader, core/line_reader.h: a list
+// saved as UTF-8 is converted, a file holding NUL is refused as kNotText). Lines end at CR LF,
+// CR or LF; a break at the very end of the file starts no further line. Throws tolvar::Error
+// naming the file when it cannot be opened or read.
 std::vector<std::string> ReadStockLossList(const std::filesystem::path& path);
 
 // Splits text into lines by the rule above.

@@ -1,6 +1,7 @@
 #include "pharmacydb/attachment.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "core/cp1254.h"
 #include "core/error.h"
@@ -57,9 +58,16 @@ void FillLogin(ParameterBuffer& dpb, const std::string& user, const std::string&
 // The client library's message goes into the error only when it does not contain the password
 // (see pharmacydb/database_error.h); the message itself names the database.
 void Check(const Status& status, const std::string& database, const std::string& password,
-           int timeoutSeconds) {
+           int timeoutSeconds, std::chrono::steady_clock::duration waited = {}) {
   if (!status.failed()) return;
-  throw DatabaseError(status.Kind(), database, std::string_view(), status.Message(), password,
+  ErrorKind kind = status.Kind();
+  // A server that accepts the connection and never answers is given up by the client library
+  // with "connection rejected" once the time-out has passed; told apart by the time waited.
+  if (timeoutSeconds > 0 && waited >= std::chrono::seconds(timeoutSeconds) &&
+      (kind == ErrorKind::kServerUnreachable || status.Contains(isc_connect_reject))) {
+    kind = ErrorKind::kTimeout;
+  }
+  throw DatabaseError(kind, database, std::string_view(), status.Message(), password,
                       timeoutSeconds);
 }
 
@@ -80,9 +88,11 @@ Attachment Attachment::Connect(const std::string& database, const std::string& u
   if (connectTimeoutSeconds > 0) dpb.AddInteger(isc_dpb_connect_timeout, connectTimeoutSeconds);
   Attachment attachment;
   Status status;
+  const auto start = std::chrono::steady_clock::now();
   isc_attach_database(status.get(), ConnectionStringLength(database), database.c_str(),
                       &attachment.handle_, dpb.length(), dpb.data());
-  Check(status, database, password, connectTimeoutSeconds);
+  Check(status, database, password, connectTimeoutSeconds,
+        std::chrono::steady_clock::now() - start);
   return attachment;
 }
 

@@ -42,6 +42,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# FreeXL reads the price workbook and is not safe on crafted files (docs/freexl.md). The
+# version reviewed there is the one expected; any other is reported for a new review.
+freexl_reviewed=1.0.6
+freexl_installed=$(dpkg-query -W -f='${Version}' libfreexl1 2>/dev/null | sed 's/-[^-]*$//')
+if [ "$freexl_installed" != "$freexl_reviewed" ]; then
+  echo "warning: FreeXL $freexl_installed installed, $freexl_reviewed reviewed (see docs/freexl.md)" >&2
+fi
+
 # The Turkish locale: Qt switches the C locale to the user's at start-up, and the tests check
 # that numbers are written the same way under it.
 if ! locale -a 2>/dev/null | grep -qix 'tr_TR\.utf8'; then

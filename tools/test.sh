@@ -11,3 +11,6 @@ build=${1:-$root/build}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j 2
+
+# Checked build in a folder of its own: the suite below the window under ASan and UBSan.
+"$root/tools/test-sanitized.sh" "$build-sanitized"

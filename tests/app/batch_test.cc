@@ -2,8 +2,15 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -30,15 +37,23 @@ std::string Quote(const std::string& text) {
 
 class Batch : public CalculationTest {
  protected:
-  Result RunBatch(const std::vector<std::string>& arguments) {
-    std::string command = "TOLVAR_WORKDIR=" + Quote(settings_.workDir.string()) +
+  // The shell command that runs tolvar-batch with the arguments; `prefix` comes first.
+  std::string Command(const std::vector<std::string>& arguments, const std::string& prefix = "") {
+    std::string command = prefix + "exec env TOLVAR_WORKDIR=" +
+                          Quote(settings_.workDir.string()) +
                           " TOLVAR_DATABASE=" + Quote(settings_.database) + " " + TOLVAR_BATCH;
     for (const auto& argument : arguments) command += " " + Quote(argument);
-    const auto out = lists_.path() / "stdout";
-    const auto err = lists_.path() / "stderr";
-    command += " >" + Quote(out.string()) + " 2>" + Quote(err.string()) + " </dev/null";
-    const int raw = std::system(command.c_str());
-    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(out), FileBytes(err)};
+    command += " >" + Quote(OutPath().string()) + " 2>" + Quote(ErrPath().string()) +
+               " </dev/null";
+    return command;
+  }
+  std::filesystem::path OutPath() const { return lists_.path() / "stdout"; }
+  std::filesystem::path ErrPath() const { return lists_.path() / "stderr"; }
+
+  Result RunBatch(const std::vector<std::string>& arguments, const std::string& prefix = "") {
+    const int raw = std::system(Command(arguments, prefix).c_str());
+    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(OutPath()),
+                  FileBytes(ErrPath())};
   }
 
   std::string PriceCutList() {
@@ -132,6 +147,67 @@ TEST_F(Batch, AnUnreachableDatabaseIsAnErrorWithoutThePassword) {
   EXPECT_NE(r.err.find("Hata: "), std::string::npos);
   EXPECT_EQ(r.err.find(settings_.dbPassword), std::string::npos);
   EXPECT_TRUE(r.out.empty());
+}
+
+// Ctrl-C and SIGTERM stop a run even after the database client has installed its own handlers:
+// the run ends through its closing steps, leaves no working file and exits with 128 + signal.
+// The price-cut list is a pipe, so the test knows when the pass has begun: tolvar-batch opens
+// it only then, after reading the database and writing the working files.
+TEST_F(Batch, CtrlCAndSigtermStopTheRunAndLeaveNoWorkingFile) {
+  for (const int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const auto before = WorkingFolderFiles();
+    const auto pipe = lists_.path() / ("fiyat-" + std::to_string(signal) + ".fifo");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const std::string command = Command({"--fiyat", pipe.string(), "--sicil", "1"});
+      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int fd = -1;
+    int raw = 0;
+    bool exited = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fd < 0 && !exited && std::chrono::steady_clock::now() < deadline) {
+      fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // fails while no one reads the pipe
+      if (fd < 0) {
+        exited = waitpid(child, &raw, WNOHANG) == child;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    ASSERT_GE(fd, 0) << "the pass never opened the list: " << FileBytes(ErrPath());
+    EXPECT_NE(WorkingFolderFiles(), before);  // the working files are there now
+    ASSERT_EQ(kill(child, signal), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string lines = ListWithHeader(
+        {ListLine("Abdi", ShippedCodes().priceCutOnly, "1"), ListLine("Abdi", ShippedCodes().inNoList, "2")});
+    EXPECT_EQ(write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    close(fd);
+    ASSERT_EQ(waitpid(child, &raw, 0), child);
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+    EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
+    const std::string err = FileBytes(ErrPath());
+    EXPECT_NE(err.find("Hata: Hesaplama durduruldu."), std::string::npos) << err;
+    EXPECT_EQ(err.find("Aktarım Tamamlandı"), std::string::npos) << err;
+    EXPECT_EQ(WorkingFolderFiles(), before);
+  }
+}
+
+// A list that is not text is refused before anything changes, with a Turkish message naming
+// it.
+TEST_F(Batch, ListsThatAreNotTextAreRefusedBeforeAnythingChanges) {
+  const auto binary = lists_.Write("ikili.csv", std::string("PK\x03\x04\x00\x00", 6));
+  for (const std::string& list : {binary.string(), std::string("/dev/zero")}) {
+    const Result r = RunBatch({"--fiyat", list, "--sicil", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Hata: \"" + list + "\" dosyası açılamadı: metin dosyası değil"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(r.out.empty());
+  }
+  EXPECT_TRUE(WorkingFolderFiles() == std::set<std::string>{"Rapor"});
 }
 
 TEST_F(Batch, OutWritesTheInvoicePdf) {

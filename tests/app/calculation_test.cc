@@ -255,6 +255,39 @@ TEST_F(CalculationRun, AFailureBeforeThePassesTakesAwayOnlyWhatTheRunWrote) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
+// A folder, a device or a binary file chosen as a list is refused before anything changes:
+// the previous results stay, nothing is written, no question is asked.
+TEST_F(CalculationRun, AFileThatCannotBeAListIsRefusedBeforeAnythingChanges) {
+  RunBothLists();
+  messages_.shown.clear();
+  const auto before = WorkingFolderFiles();
+  const struct {
+    std::string path;
+    ErrorKind kind;
+  } cases[] = {
+      {List("ikili.csv", std::string("\x00\x01\x02\x03", 4)), ErrorKind::kNotText},
+      {"/dev/zero", ErrorKind::kNotText},
+      {lists_.path().string(), ErrorKind::kIsFolder},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    view_.kkiList = c.path;
+    view_.registry.clear();
+    try {
+      Run();
+      FAIL() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_NE(e.message().find("\"" + c.path + "\""), std::string::npos) << e.message();
+    }
+    EXPECT_EQ(tables_.memStokZarar.RecordCount(), 3);
+    EXPECT_EQ(tables_.memFiyatListesi.RecordCount(), 0);
+    EXPECT_EQ(WorkingFolderFiles(), before);
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_TRUE(messages_.asked.empty());
+  }
+}
+
 TEST_F(CalculationRun, AnUnreadablePriceWorkbookLeavesNoWorkbookBehind) {
   DamagedWorkbook damaged;
   view_.priceCutList = List("fiyat.csv", ListWithHeader({}));

@@ -22,5 +22,36 @@ TEST(Cp1254, UnencodableAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1254("\xFF\x41"), "?A");
 }
 
+// Only well-formed UTF-8 is decoded: overlong forms, surrogates and code points beyond
+// U+10FFFF are malformed, and each maximal ill-formed part becomes one '?'.
+TEST(Cp1254, OverlongAndOtherIllFormedSequencesAreNotDecoded) {
+  const struct {
+    std::string utf8;
+    std::string cp1254;
+  } cases[] = {
+      {std::string("a\xC0\x80z"), "a??z"},            // overlong NUL
+      {"\xC1\xBF", "??"},                             // overlong DEL
+      {"\xE0\x80\xAF", "???"},                       // overlong '/'
+      {"\xE0\x9F\xBF", "???"},                       // overlong U+07FF
+      {"\xF0\x80\x80\xAF", "????"},                 // overlong '/' in four octets
+      {"\xED\xA0\x80", "???"},                       // a surrogate
+      {"\xF4\x90\x80\x80", "????"},                 // above U+10FFFF
+      {"\xF5\x80", "??"},
+      {"\xE2\x82", "?"},                              // cut short: one part
+      {"\xE2\x82x", "?x"},
+      {"\x80\x80", "??"},                             // stray continuations
+      {"\xC4\xB0\xE2\x82\xAC\xF0\x9F\x98\x80", "\xDD\x80?"},  // well-formed: İ, €, an emoji
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf8ToCp1254(c.utf8), c.cp1254) << c.cp1254;
+    EXPECT_EQ(Utf8ToCp1254(c.utf8).find('\0'), std::string::npos);
+  }
+  EXPECT_TRUE(IsValidUtf8("plain ASCII, and \xC4\xB0stanbul \xF0\x9F\x98\x80"));
+  EXPECT_TRUE(IsValidUtf8(""));
+  EXPECT_FALSE(IsValidUtf8("abcdefghij\xC0\x80"));
+  EXPECT_FALSE(IsValidUtf8("\xDDstanbul"));  // Windows-1254 İ
+  EXPECT_FALSE(IsValidUtf8("abc\xE2\x82"));
+}
+
 }  // namespace
 }  // namespace tolvar

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <new>
 #include <random>
 
 #include "core/error.h"
@@ -225,15 +227,120 @@ TEST_F(LossPassTest, FirmNamesDifferingInCaseAreTwoFirms) {
   EXPECT_EQ(tables.memStokZarar.RecordCount(), 2);
 }
 
+// A list that is not wholly UTF-8 is taken octet for octet: a header saved in UTF-8 above a
+// Windows-1254 line is no header, and becomes an unpriced price-cut pack.
 TEST_F(LossPassTest, UnrecognisedHeaderIsAnUnpricedPriceCutPack) {
   Run("\"STOKZARARIT\xC4\xB0P\xC4\xB0\";\"FIRMA GLN\";\"FIRMA ADI\";\"GTIN\";\"ADI\";\"SN\";"
-      "\"DEPO GLN\";\"DEPO ADI\";\r\n",
+      "\"DEPO GLN\";\"DEPO ADI\";\r\n" +
+          Line("\xDE" "ifa", kD, "s1") + "\r\n",
       "");
   ASSERT_EQ(tables.memStokZarar.RecordCount(), 1);
   EXPECT_EQ(DetailText(0, detail_field::kZararTipi), kFiyatIndirimi);
   EXPECT_EQ(DetailText(0, detail_field::kBarkod), "0GTIN");
   EXPECT_EQ(tables.memFiyatDusen.RecordCount(), 0);
   EXPECT_EQ(tables.memRapor.RecordCount(), 0);
+}
+
+// A list saved as UTF-8, with or without the byte order mark, is read as UTF-8: its header is
+// a header and its Turkish names are the same Windows-1254 names as in the ITS original.
+TEST_F(LossPassTest, AListSavedAsUtf8IsReadAsUtf8) {
+  const std::string utf8Header =
+      "\"STOKZARARIT\xC4\xB0P\xC4\xB0\";\"FIRMA GLN\";\"FIRMA ADI\";\"GTIN\";\"ADI\";\"SN\";"
+      "\"DEPO GLN\";\"DEPO ADI\"\r\n";
+  const std::string utf8Line =
+      Line("Abdi \xC4\xB0" "brahim \xC5\x9E" "ifa", kA, "s1", "\xC3\x87" "ank\xC4\xB1ri Depo");
+  for (const std::string bom : {"", "\xEF\xBB\xBF"}) {
+    SCOPED_TRACE(bom.empty() ? "without BOM" : "with BOM");
+    Run(bom + utf8Header + utf8Line + "\r\n", "");
+    ASSERT_EQ(tables.memStokZarar.RecordCount(), 1);
+    EXPECT_EQ(DetailText(0, detail_field::kFirmaAdi), "Abdi \xDD" "brahim \xDE" "ifa");
+    ASSERT_EQ(tables.memRapor.RecordCount(), 1);
+    EXPECT_EQ(tables.memRapor.Text(0, invoice_field::kFirmaAdi), "Abdi \xDD" "brahim \xDE" "ifa");
+    EXPECT_EQ(tables.memRapor.Text(0, invoice_field::kDepoAdi), "\xC7" "ank\xFDri Depo");
+  }
+  // A BOM before text that is not UTF-8 still says UTF-8: what cannot be read becomes '?'.
+  Run("\xEF\xBB\xBF" + std::string(kStockLossHeader) + "\r\n" + Line("\xDE" "ifa", kA, "s1"), "");
+  ASSERT_EQ(tables.memStokZarar.RecordCount(), 2);  // the Windows-1254 header is a pack now
+  EXPECT_EQ(DetailText(1, detail_field::kFirmaAdi), "?ifa");
+}
+
+TEST(DetectListEncoding, OnlyWhollyValidUtf8WithNonAsciiTextIsUtf8) {
+  EXPECT_EQ(DetectListEncoding("\xEF\xBB\xBF\"a\""), ListEncoding::kUtf8WithBom);
+  EXPECT_EQ(DetectListEncoding("\"\xC5\x9E\""), ListEncoding::kUtf8);
+  EXPECT_EQ(DetectListEncoding("\"ASCII\";\"only\""), ListEncoding::kCp1254);
+  EXPECT_EQ(DetectListEncoding("\"\xDE" "ifa\""), ListEncoding::kCp1254);
+  EXPECT_EQ(DetectListEncoding("\"\xC5\x9E\"\r\n\"\xDE\""), ListEncoding::kCp1254);  // mixed
+  // Windows-1254 pairs that happen to form UTF-8 stay Windows-1254 unless the whole file is.
+  EXPECT_EQ(DetectListEncoding("\xC3\x87 \xFD"), ListEncoding::kCp1254);
+}
+
+TEST_F(LossPassTest, AFileThatIsNotTextIsRefusedNamingIt) {
+  Run("", "");
+  PassContext context{tables, lists, true, progress, inputs, pharmacy, counter};
+  const auto binary = dir.Write("ikili.csv", Line("Firma", kA, "s1") + "\r\n" +
+                                                 std::string("\x00\x01\x02", 3));
+  try {
+    RunLossPass(PassKind::kPriceCut, binary, context);
+    FAIL() << "accepted";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kNotText);
+    EXPECT_EQ(e.message().rfind("\"" + binary.string() + "\" dosyas\xFD okunamad\xFD: metin", 0),
+              0u)
+        << e.message();
+  }
+  EXPECT_EQ(tables.memStokZarar.RecordCount(), 0);
+  EXPECT_THROW(CheckStockLossListFile(binary), Error);
+  EXPECT_NO_THROW(CheckStockLossListFile(dir.Write("iyi.csv", Line("Firma", kA, "s1"))));
+  EXPECT_NO_THROW(CheckStockLossListFile(dir.path() / "yok.csv"));  // reading will tell
+  for (const std::filesystem::path& notAList : {std::filesystem::path("/dev/zero"), dir.path()}) {
+    try {
+      CheckStockLossListFile(notAList);
+      FAIL() << notAList;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.kind(), notAList == dir.path() ? ErrorKind::kIsFolder : ErrorKind::kNotText);
+      EXPECT_NE(e.message().find(notAList.string()), std::string::npos);
+    }
+  }
+}
+
+// Running out of memory during a pass is an error naming the list, not a bare bad_alloc.
+TEST_F(LossPassTest, NotEnoughMemoryNamesTheList) {
+  Run("", "");  // the tables as the calculation leaves them before its passes
+  progress.onPump = [](int) { throw std::bad_alloc(); };
+  PassContext context{tables, lists, true, progress, inputs, pharmacy, counter};
+  const auto list = dir.Write("buyuk.csv", Line("Firma", kA, "s1") + "\r\n");
+  try {
+    RunLossPass(PassKind::kPriceCut, list, context);
+    FAIL() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kOutOfMemory) << e.what();
+    EXPECT_NE(e.message().find(list.string()), std::string::npos);
+    EXPECT_NE(e.message().find("yeterli bellek yok"), std::string::npos);
+  }
+}
+
+TEST(ProgressScale, CountsBeyondTwoToTheThirtyFirstAreScaledIntoTheBar) {
+  const ProgressScale empty(0);
+  EXPECT_EQ(empty.maximum(), -1);
+  const ProgressScale small(3);
+  EXPECT_EQ(small.maximum(), 2);
+  EXPECT_EQ(small.Position(2), 2);
+  const ProgressScale edge(std::uint64_t{1} << 31);  // indexes 0 .. INT_MAX
+  EXPECT_EQ(edge.maximum(), std::numeric_limits<int>::max());
+  EXPECT_EQ(edge.Position((std::uint64_t{1} << 31) - 1), std::numeric_limits<int>::max());
+  const std::uint64_t lines = 5'000'000'000;  // a 5 GB file of line feeds
+  const ProgressScale big(lines);
+  EXPECT_EQ(big.maximum(), std::numeric_limits<int>::max());
+  EXPECT_EQ(big.Position(0), 0);
+  EXPECT_EQ(big.Position(lines - 1), big.maximum());
+  int previous = 0;
+  for (std::uint64_t index = 0; index < lines; index += lines / 97) {
+    const int position = big.Position(index);
+    EXPECT_GE(position, previous);
+    EXPECT_LE(position, big.maximum());
+    previous = position;
+  }
+  EXPECT_NEAR(big.Position(lines / 2), big.maximum() / 2, 2);
 }
 
 TEST_F(LossPassTest, HeaderOnlyAndEmptyListsRecordNothing) {

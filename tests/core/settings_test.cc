@@ -26,12 +26,20 @@ TEST(Settings, EnvironmentOverridesTheDefaults) {
   EXPECT_EQ(defaults.database, "127.0.0.1:C:\\Zelk\\EczData\\ECZANE.FDB");
   EXPECT_EQ(defaults.dbUser, "SYSDBA");
   EXPECT_EQ(defaults.dbPassword, Settings::Defaults().dbPassword);
+  EXPECT_EQ(defaults.dbConnectTimeoutSeconds, 10);
 
   testing::SetEnv("TOLVAR_WORKDIR", "/tmp/w");
   testing::SetEnv("TOLVAR_DATABASE", "localhost:/db/x.fdb");
   testing::SetEnv("TOLVAR_DB_USER", "U");
   testing::SetEnv("TOLVAR_DB_PASSWORD", "");
+  testing::SetEnv("TOLVAR_DB_CONNECT_TIMEOUT", "3");
   const Settings s = Settings::FromEnvironment();
+  EXPECT_EQ(s.dbConnectTimeoutSeconds, 3);
+  for (const char* unusable : {"0", "-5", "3s", "x"}) {
+    testing::SetEnv("TOLVAR_DB_CONNECT_TIMEOUT", unusable);
+    EXPECT_EQ(Settings::FromEnvironment().dbConnectTimeoutSeconds, 10) << unusable;
+  }
+  testing::UnsetEnv("TOLVAR_DB_CONNECT_TIMEOUT");
   EXPECT_EQ(s.workDir, std::filesystem::path("/tmp/w"));
   EXPECT_EQ(s.database, "localhost:/db/x.fdb");
   EXPECT_EQ(s.dbUser, "U");

@@ -72,6 +72,32 @@ class ClosedPort {
   int port_ = 0;
 };
 
+// A loopback port where a server accepts connections and never answers: the kernel completes
+// the connection into the listening socket's backlog, and nothing ever reads or writes.
+class SilentServer {
+ public:
+  SilentServer() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+        listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "cannot listen on a loopback port";
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Reads that succeed: the database content and what ReadPharmacyInfo makes of it.
 
@@ -231,6 +257,26 @@ const FailureCase kFailureCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(pharmacydb, FailureTest, ::testing::ValuesIn(kFailureCases),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// A server that accepts and never answers is given up after the connect time-out, and the
+// message says so.
+TEST(pharmacydb, AServerThatNeverAnswersIsGivenUpAfterTheTimeOut) {
+  SilentServer silent;
+  Settings settings = Settings::FromEnvironment();
+  settings.database = "127.0.0.1/" + std::to_string(silent.port()) + ":/yok/ECZANE.FDB";
+  settings.dbConnectTimeoutSeconds = 1;
+  PharmacyDatabase pharmacy(settings);
+  PharmacyInfo info;
+  try {
+    pharmacy.ReadPharmacyInfo(info);
+    FAIL() << "connected";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kTimeout) << e.what();
+    EXPECT_EQ(e.message(), "Eczane veritaban\xFD sunucusu (" + settings.database +
+                               ") 1 saniye i\xE7inde yan\xFDt vermedi.");
+  }
+  EXPECT_FALSE(pharmacy.connected());
+}
 
 // ---------------------------------------------------------------------------------------------
 // The connection between reads.
