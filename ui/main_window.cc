@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -447,9 +448,13 @@ void MainWindow::PageControl1Change() {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // FormShow: the invoice report's template is to be written here with WriteReportTemplate
-  // (ui/report_template_file.h), its error going to the general error report; not yet wired,
-  // because the window's tests run with a working folder that does not exist.
+  if (templateWritten_) return;
+  templateWritten_ = true;
+  // FormShow: the invoice report's template is written once the window is on screen, so that a
+  // failure is reported over the window; the invoice command then reports the missing file.
+  QTimer::singleShot(0, this, [this] {
+    RunCommand([this] { WriteReportTemplate(EmbeddedStore(), WorkingFiles(settings_.workDir)); });
+  });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

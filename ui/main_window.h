@@ -141,6 +141,7 @@ class MainWindow : public QWidget {
   QString priceCutListPath_;
   QString kkiListPath_;
   bool running_ = false;
+  bool templateWritten_ = false;  // the report template is written at the first show
   bool closeRequested_ = false;
 };
 

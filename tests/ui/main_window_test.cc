@@ -17,6 +17,11 @@
 
 #include "tests/core/temp_dir.h"
 #include "tests/ui/modal_answerer.h"
+#include <QCoreApplication>
+
+#include <filesystem>
+#include <string>
+
 #include "ui/file_box.h"
 #include "ui/detail_filter_model.h"
 #include "ui/filter_header_view.h"
@@ -27,10 +32,33 @@
 namespace tolvar::testing {
 namespace {
 
+// A working folder of the test process's own: the window writes the report template there
+// when it is shown.
 Settings Unused() {
+  static const std::filesystem::path folder = [] {
+    std::filesystem::path p = std::filesystem::temp_directory_path() /
+                              ("tolvar-window-test-" + std::to_string(QCoreApplication::applicationPid()));
+    std::filesystem::create_directories(p);
+    return p;
+  }();
   Settings settings = Settings::Defaults();
-  settings.workDir = "/nonexistent/tolvar-work";
+  settings.workDir = folder;
   return settings;
+}
+
+TEST(MainWindow, ReportTemplateLivesWhileTheWindowIsOpen) {
+  const Settings settings = Unused();
+  const std::filesystem::path file = WorkingFiles(settings.workDir).reportTemplate;
+  std::filesystem::remove(file);
+  {
+    MainWindow w(settings);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    w.close();
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
 }
 
 TEST(MainWindow, StartsOnTheDetailPageWithEverythingEmpty) {
