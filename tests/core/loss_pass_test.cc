@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <limits>
 #include <new>
 #include <random>
@@ -292,7 +294,11 @@ TEST_F(LossPassTest, AFileThatIsNotTextIsRefusedNamingIt) {
   EXPECT_THROW(CheckStockLossListFile(binary), Error);
   EXPECT_NO_THROW(CheckStockLossListFile(dir.Write("iyi.csv", Line("Firma", kA, "s1"))));
   EXPECT_NO_THROW(CheckStockLossListFile(dir.path() / "yok.csv"));  // reading will tell
-  for (const std::filesystem::path& notAList : {std::filesystem::path("/dev/zero"), dir.path()}) {
+  std::vector<std::filesystem::path> notLists = {dir.path()};
+#ifndef _WIN32
+  notLists.push_back("/dev/zero");  // a device: endless, and no text
+#endif
+  for (const std::filesystem::path& notAList : notLists) {
     try {
       CheckStockLossListFile(notAList);
       FAIL() << notAList;
