@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include <limits>
 #include <new>
 #include <random>
+#include <vector>
 
 #include "core/error.h"
 #include "core/pack_price.h"
