@@ -44,7 +44,7 @@ Marks FindMarks(std::string_view r) {
 
 long FindSemicolon(std::string_view r) {
   const void* hit = std::memchr(r.data(), ';', r.size());
-  return hit == nullptr ? 0 : static_cast<const char*>(hit) - r.data() + 1;
+  return hit == nullptr ? 0 : static_cast<long>(static_cast<const char*>(hit) - r.data()) + 1;
 }
 
 long FindEndMark(std::string_view r) {
