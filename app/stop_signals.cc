@@ -33,7 +33,13 @@ BOOL WINAPI OnConsoleEvent(DWORD type) {
       Note(SIGINT);
       return TRUE;
     case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      // Windows ends the process as soon as this handler returns from these events (and at
+      // the latest after a few seconds): hold it here while the run stops and removes its
+      // working files; the process ends when main() returns.
       Note(SIGTERM);
+      Sleep(INFINITE);
       return TRUE;
     default:
       return FALSE;

@@ -5,7 +5,9 @@
 // first connects, which would swallow both. So the signals are blocked in every thread from
 // the start (Install() must run before any thread is made) and taken by a thread of our own
 // with sigwait(), which no handler of a library can take away. A second signal ends the
-// program at once. On Windows the console's control handler does the same.
+// program at once. On Windows the console's control handler does the same, and when the console
+// is closed (or the user logs off) it holds the process open, for the few seconds Windows
+// allows, until the run has stopped.
 #ifndef TOLVAR_APP_STOP_SIGNALS_H_
 #define TOLVAR_APP_STOP_SIGNALS_H_
 

@@ -186,25 +186,25 @@ bool MemTable::RowMatches(int row, const std::vector<int>& fields,
 
 MemTable::Index::Slot& MemTable::FindSlot(Index& index, std::uint32_t hash,
                                           const std::string_view* keys) const {
-  const std::size_t mask = index.slots.size() - 1;
+  const std::size_t mask = index.buckets.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    Index::Slot& slot = index.slots[i];
+    Index::Slot& slot = index.buckets[i];
     if (slot.row < 0) return slot;
     if (slot.hash == hash && RowMatches(slot.row, index.fields, keys)) return slot;
   }
 }
 
 void MemTable::AddToIndex(Index& index, int row, const std::uint32_t* knownHash) const {
-  if ((index.used + 1) * 4 > index.slots.size() * 3) {
+  if ((index.used + 1) * 4 > index.buckets.size() * 3) {
     // Grow and re-place the slots; their hashes are kept, so no text is hashed again.
-    std::vector<Index::Slot> old(std::max<std::size_t>(16, index.slots.size() * 2));
-    old.swap(index.slots);
-    const std::size_t mask = index.slots.size() - 1;
+    std::vector<Index::Slot> old(std::max<std::size_t>(16, index.buckets.size() * 2));
+    old.swap(index.buckets);
+    const std::size_t mask = index.buckets.size() - 1;
     for (const Index::Slot& slot : old) {
       if (slot.row < 0) continue;
       std::size_t i = slot.hash & mask;
-      while (index.slots[i].row >= 0) i = (i + 1) & mask;
-      index.slots[i] = slot;
+      while (index.buckets[i].row >= 0) i = (i + 1) & mask;
+      index.buckets[i] = slot;
     }
   }
   std::string_view keys[kMaxKeyFields];
@@ -218,7 +218,7 @@ void MemTable::AddToIndex(Index& index, int row, const std::uint32_t* knownHash)
 }
 
 void MemTable::Rebuild(Index& index) const {
-  index.slots.assign(16, Index::Slot{});
+  index.buckets.assign(16, Index::Slot{});
   index.used = 0;
   for (int r = 0; r < rowCount_; ++r) AddToIndex(index, r, nullptr);
   index.valid = true;
@@ -245,8 +245,8 @@ MemTable::Index& MemTable::IndexFor(std::initializer_list<int> fields) {
 void MemTable::InvalidateIndexes() {
   for (auto& index : indexes_) {
     index->valid = false;
-    index->slots.clear();
-    index->slots.shrink_to_fit();
+    index->buckets.clear();
+    index->buckets.shrink_to_fit();
     index->used = 0;
   }
   missIndex_ = nullptr;
@@ -399,7 +399,7 @@ void MemTable::Post() {
           for (auto& index : indexes_) {
             if (index->valid && (index->fieldMask & (1u << f)) != 0) {
               index->valid = false;
-              index->slots.clear();
+              index->buckets.clear();
               index->used = 0;
             }
           }
@@ -579,7 +579,7 @@ MemTable::MemoryUse MemTable::Memory() const {
       use.otherBytes += column.pool->OverheadBytes();
     }
   }
-  for (const auto& index : indexes_) use.otherBytes += index->slots.capacity() * sizeof(Index::Slot);
+  for (const auto& index : indexes_) use.otherBytes += index->buckets.capacity() * sizeof(Index::Slot);
   return use;
 }
 

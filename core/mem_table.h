@@ -187,7 +187,7 @@ class MemTable {
     };
     std::vector<int> fields;
     std::uint32_t fieldMask = 0;
-    std::vector<Slot> slots;  // size a power of two, at most three quarters full
+    std::vector<Slot> buckets;  // size a power of two, at most three quarters full
     std::size_t used = 0;
     bool valid = false;
   };

@@ -1,6 +1,6 @@
 // Our .xls writer, read back: a sheet made from the fuzzer's input is written with
 // XlsWorkbookWriter and read again with FreeXL, a reader that shares nothing with the writer.
-// Every caption, text and number must come back as written.
+// Every caption, text and number must come back as written (texts up to a NUL, see Expected).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -90,8 +90,11 @@ class FuzzSheet : public SheetSource {
 
 testing::ReadCell Expected(const SheetCell& cell) {
   switch (cell.kind) {
-    case SheetCell::Kind::kText:
-      return testing::TextCell(cell.text.toStdString());
+    case SheetCell::Kind::kText: {
+      // FreeXL hands texts out as C strings: a text comes back up to its first NUL.
+      const qsizetype nul = cell.text.indexOf(QChar(u'\0'));
+      return testing::TextCell((nul < 0 ? cell.text : cell.text.left(nul)).toStdString());
+    }
     case SheetCell::Kind::kNumber:
       return testing::NumberCell(cell.number);
     default:

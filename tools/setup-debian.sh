@@ -18,6 +18,8 @@ packages=(
   # independent readers and peers for the tests, and the screen for the window
   xvfb xauth poppler-utils python3-openpyxl python3-aiosmtpd libreoffice-calc-nogui sqlite3
   locales openssl imagemagick
+  # clang with its sanitizer and libFuzzer runtimes, for tools/fuzz.sh
+  clang libclang-rt-dev
 )
 if [ "${1:-}" = "--windows" ]; then
   # MinGW-w64 with POSIX threads, its zlib, GoogleTest's sources to build with it, Wine to run.

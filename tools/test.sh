@@ -14,3 +14,6 @@ ctest --test-dir "$build" --output-on-failure -j 2
 
 # Checked build in a folder of its own: the suite below the window under ASan and UBSan.
 "$root/tools/test-sanitized.sh" "$build-sanitized"
+
+# Every fuzz target for a short while from its committed seeds (clang, in a folder of its own).
+FUZZ_BUILD="$build-fuzz" "$root/tools/fuzz.sh"

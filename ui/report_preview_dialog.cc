@@ -159,7 +159,7 @@ void ReportPreviewDialog::buildToolBar() {
   };
   add(s->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Yazdır"),
       [this] { print(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-  add(s->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Aç"), [this] { open(); });
+  add(s->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Aç"), [this] { openFromFile(); });
   add(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Kaydet"), [this] { save(); });
 
   exportMenu_ = new QMenu(QStringLiteral("Dışa aktar"), this);
@@ -467,7 +467,7 @@ void ReportPreviewDialog::save() {
   }
 }
 
-void ReportPreviewDialog::open() {
+void ReportPreviewDialog::openFromFile() {
   const QString file = QFileDialog::getOpenFileName(
       this, QStringLiteral("Hazırlanmış rapor aç"), QString(),
       QStringLiteral("Hazırlanmış rapor (*.%1);;Tüm dosyalar (*)").arg(PreparedReportFileSuffix()));

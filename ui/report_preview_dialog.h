@@ -94,7 +94,7 @@ class ReportPreviewDialog : public QDialog {
   void print();
   void pageSetup();
   void save();
-  void open();
+  void openFromFile();  // not open(): that is QDialog's window-modal show
 
   PreparedReport report_;
   std::vector<ReportExportEntry> exports_;
