@@ -4,12 +4,12 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/batch_invoice_reports.h"
@@ -89,17 +89,14 @@ bool WriteDetailWorkbook(const LossTables& tables, const std::string& outDir) {
   return true;
 }
 // The batch needs the pharmacy database only for the run's first step. Once the information is
-// read (or the read failed) it disconnects and shuts the client library down on a helper
-// thread, so that the library's fixed wait at shutdown (see pharmacydb/client_library.h) passes
-// while the calculation runs; the destructor waits for that thread before the program ends.
+// read (or the read failed) it disconnects and starts the client library's shutdown on a
+// helper thread, so that the library's fixed wait at shutdown (see pharmacydb/client_library.h)
+// passes while the calculation runs.
 class ReleasingPharmacySource : public PharmacyInfoSource {
  public:
   explicit ReleasingPharmacySource(PharmacyDatabase& database) : database_(database) {}
   ReleasingPharmacySource(const ReleasingPharmacySource&) = delete;
   ReleasingPharmacySource& operator=(const ReleasingPharmacySource&) = delete;
-  ~ReleasingPharmacySource() override {
-    if (shutdown_.joinable()) shutdown_.join();
-  }
 
   void ReadPharmacyInfo(PharmacyInfo& info) override {
     try {
@@ -116,16 +113,11 @@ class ReleasingPharmacySource : public PharmacyInfoSource {
     if (released_) return;
     released_ = true;
     database_.Disconnect();
-#if defined(__MINGW32__) && !defined(_GLIBCXX_HAS_GTHREADS)
-    // A tool chain without threads: the library shuts itself down at exit, wait included.
-#else
-    shutdown_ = std::thread(&pharmacydb::ShutDownClientLibrary);
-#endif
+    pharmacydb::StartClientLibraryShutdown();
   }
 
   PharmacyDatabase& database_;
   bool released_ = false;
-  std::thread shutdown_;
 };
 
 int Main(int argc, char** argv) {
@@ -213,5 +205,13 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   tolvar::StopSignals::Install();
-  return tolvar::Main(argc, argv);
+  const int status = tolvar::Main(argc, argv);
+  if (tolvar::pharmacydb::ClientLibraryShutdownPending()) {
+    // Every file is closed; what is left of the library's shutdown is its fixed wait.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

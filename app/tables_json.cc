@@ -33,31 +33,25 @@ class JsonWriter {
   std::string buffer_;
 };
 
-bool NeedsEscape(std::string_view text) {
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == '"' || c == '\\') return true;
-  }
-  return false;
-}
+bool NeedsEscape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
 
 void AppendString(std::string& out, std::string_view cp1254Text) {
   out += '"';
-  if (!NeedsEscape(cp1254Text)) {
-    AppendCp1254AsUtf8(out, cp1254Text);
-  } else {
-    for (char ch : Cp1254ToUtf8(cp1254Text)) {
-      const auto c = static_cast<unsigned char>(ch);
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += ch;
-      } else if (c < 0x20) {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-        out += escaped;
-      } else {
-        out += ch;
-      }
+  const char* p = cp1254Text.data();
+  const char* const end = p + cp1254Text.size();
+  while (p != end) {
+    const char* const run = p;
+    while (p != end && !NeedsEscape(static_cast<unsigned char>(*p))) ++p;
+    AppendCp1254AsUtf8(out, std::string_view(run, static_cast<std::size_t>(p - run)));
+    if (p == end) break;
+    const auto c = static_cast<unsigned char>(*p++);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
     }
   }
   out += '"';

@@ -62,23 +62,18 @@ char EncodeCp1254(char32_t c) {
 }  // namespace
 
 void AppendCp1254AsUtf8(std::string& out, std::string_view text) {
-  // Room for the longest form, three octets a character, then cut to what was written.
-  const std::size_t start = out.size();
-  out.resize(start + 3 * text.size());
-  char* p = out.data() + start;
-  for (char ch : text) {
-    const auto b = static_cast<unsigned char>(ch);
-    if (b < 0x80) {
-      *p++ = ch;
-    } else {
-      const Utf8Form& form = kUtf8Forms[b - 0x80];
-      p[0] = form.bytes[0];
-      p[1] = form.bytes[1];
-      p[2] = form.bytes[2];
-      p += form.length;
-    }
+  // ASCII runs are copied whole; each other octet becomes its two or three octets.
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end) {
+    const char* const run = p;
+    while (p != end && static_cast<unsigned char>(*p) < 0x80) ++p;
+    out.append(run, static_cast<std::size_t>(p - run));
+    if (p == end) break;
+    const Utf8Form& form = kUtf8Forms[static_cast<unsigned char>(*p) - 0x80];
+    out.append(form.bytes, form.length);
+    ++p;
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 std::string Cp1254ToUtf8(std::string_view text) {

@@ -194,8 +194,17 @@ MemTable::Index::Slot& MemTable::FindSlot(Index& index, std::uint32_t hash,
   }
 }
 
-void MemTable::AddToIndex(Index& index, int row, const std::uint32_t* knownHash) const {
-  if ((index.used + 1) * 4 > index.buckets.size() * 3) {
+void MemTable::AddToIndex(Index& index, int row, const std::uint32_t* knownHash,
+                          std::size_t freeSlot) const {
+  const bool grow = (index.used + 1) * 4 > index.buckets.size() * 3;
+  if (!grow && knownHash != nullptr && freeSlot < index.buckets.size() &&
+      index.buckets[freeSlot].row < 0) {
+    // The find that missed this key ended on this slot, and nothing was filed since.
+    index.buckets[freeSlot] = Index::Slot{*knownHash, row};
+    ++index.used;
+    return;
+  }
+  if (grow) {
     // Grow and re-place the slots; their hashes are kept, so no text is hashed again.
     std::vector<Index::Slot> old(std::max<std::size_t>(16, index.buckets.size() * 2));
     old.swap(index.buckets);
@@ -302,6 +311,7 @@ bool MemTable::LocateOrAppend(std::initializer_list<int> fields,
   for (int f : fields) SetText(f, keys[i++]);
   missIndex_ = index;
   missHash_ = hash;
+  missSlot_ = static_cast<std::size_t>(slot - index->buckets.data());
   return false;
 }
 
@@ -365,7 +375,10 @@ void MemTable::SetFloat(int field, double value) {
   setMask_ |= 1u << field;
 }
 
-void MemTable::SetCurrency(int field, double value) { SetFloat(field, RoundCurrency(value)); }
+void MemTable::SetCurrency(int field, double value) {
+  // A currency field rounds in SetFloat; rounding twice gives the same value, once is enough.
+  SetFloat(field, Def(field).type == FieldType::kCurrency ? value : RoundCurrency(value));
+}
 
 void MemTable::Post() {
   RequireEditing();
@@ -385,7 +398,11 @@ void MemTable::Post() {
     current_ = rowCount_++;
     for (auto& index : indexes_) {
       if (!index->valid) continue;
-      AddToIndex(*index, current_, index.get() == missIndex_ ? &missHash_ : nullptr);
+      if (index.get() == missIndex_) {
+        AddToIndex(*index, current_, &missHash_, missSlot_);
+      } else {
+        AddToIndex(*index, current_, nullptr);
+      }
     }
   } else {
     const auto row = static_cast<std::size_t>(current_);

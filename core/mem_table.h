@@ -217,7 +217,11 @@ class MemTable {
   bool RowMatches(int row, const std::vector<int>& fields, const std::string_view* keys) const;
   // The slot holding the key's first row, or the free slot where it belongs.
   Index::Slot& FindSlot(Index& index, std::uint32_t hash, const std::string_view* keys) const;
-  void AddToIndex(Index& index, int row, const std::uint32_t* knownHash) const;
+  // `knownHash` (or null) is the row's key hash when a find has just computed it, `freeSlot`
+  // the empty slot that find ended on (kNoSlot when unknown).
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+  void AddToIndex(Index& index, int row, const std::uint32_t* knownHash,
+                  std::size_t freeSlot = kNoSlot) const;
   Index& IndexFor(std::initializer_list<int> fields);
   void Rebuild(Index& index) const;
   void InvalidateIndexes();
@@ -245,6 +249,7 @@ class MemTable {
   // A LocateOrAppend() miss: the index and hash its Post() files the new row under.
   Index* missIndex_ = nullptr;
   std::uint32_t missHash_ = 0;
+  std::size_t missSlot_ = kNoSlot;
 
   std::vector<std::unique_ptr<Index>> indexes_;
 

@@ -11,9 +11,21 @@ namespace tolvar::pharmacydb {
 // Why a program would do this itself: the library shuts itself down at process exit, and its
 // remote provider then waits a fixed 50 ms before it closes its network ports, whenever the
 // process has ever had a TCP connection, even when every connection was closed long before.
-// A program that is done with the database early can shut the library down on a helper thread,
-// so that the wait passes while it does its other work instead of at exit.
+// No argument of fb_shutdown() avoids that wait. A program that is done with the database
+// early can shut the library down on a helper thread (StartClientLibraryShutdown), so that the
+// wait passes while it does its other work instead of at exit.
 void ShutDownClientLibrary();
+
+// Starts ShutDownClientLibrary() on a thread of its own and returns at once. Call at most once.
+// Without thread support in the tool chain it does nothing (the library then shuts itself
+// down at exit, wait included).
+void StartClientLibraryShutdown();
+
+// True while a shutdown started by StartClientLibraryShutdown() has not finished. Its only
+// remaining work is then the fixed wait before closing ports that are closed already, so a
+// program that has finished everything else may end at once with std::_Exit() instead of
+// waiting for it: running the library's exit code meanwhile is not safe, ending the process is.
+bool ClientLibraryShutdownPending();
 
 }  // namespace tolvar::pharmacydb
 
