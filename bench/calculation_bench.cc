@@ -7,13 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/generated_lists.h"
 #include "core/calculation.h"
-#include "core/stock_loss_list.h"
 #include "pharmacydb/attachment.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
@@ -25,31 +23,6 @@ namespace {
 
 const std::filesystem::path kRoot = std::filesystem::temp_directory_path() /
                                     ("tolvar-bench-calc-" + std::to_string(::getpid()));
-
-std::vector<std::string> Codes(const char* file) {
-  std::ifstream in(std::filesystem::path(TOLVAR_SOURCE_DIR) / "data" / file);
-  std::vector<std::string> codes;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() == 13) codes.push_back(line);
-  }
-  return codes;
-}
-
-std::filesystem::path MakeList(const std::string& name, const std::vector<std::string>& codes,
-                               int lines, unsigned seed) {
-  const auto path = kRoot / name;
-  std::mt19937_64 rng(seed);
-  std::ofstream out(path, std::ios::binary);
-  out << kStockLossHeader << "\r\n";
-  for (int i = 0; i < lines; ++i) {
-    out << "\"Fiyat\";\"8680000000000\";\"Firma " << rng() % 60 << " \xDDla\xE7 A.\xDE.\";\"0"
-        << codes[rng() % codes.size()] << "\";\"ILAC ADI 500 MG 20 TABLET\";\"SN" << seed << "-"
-        << i << "\";\"8681111111111\";\"Merkez Ecza Deposu\";\r\n";
-  }
-  return path;
-}
 
 struct Quiet : PassProgress, CalculationMessages {
   void SetMaximum(int) override {}
@@ -90,10 +63,9 @@ void BM_Calculation(benchmark::State& state) {
   Quiet quiet;
   Boxes boxes;
   boxes.quiet = &quiet;
-  boxes.priceCut = MakeList("fiyat-" + std::to_string(lines) + ".csv",
-                            Codes("fiyati_dusenler.csv"), lines / 2, 1).string();
-  boxes.kki = MakeList("kki-" + std::to_string(lines) + ".csv", Codes("kki_si_artanlar.csv"),
-                       lines / 2, 2).string();
+  const bench::GeneratedLists lists = bench::MakeGeneratedLists(kRoot, lines);
+  boxes.priceCut = lists.priceCut.string();
+  boxes.kki = lists.kki.string();
   PharmacyDatabase source(settings);
   EmbeddedReferenceData data(EmbeddedStore());
   int detailRows = 0;

@@ -19,13 +19,11 @@
 #include <QTimer>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/generated_lists.h"
 #include "core/calculation.h"
-#include "core/stock_loss_list.h"
 #include "pharmacydb/attachment.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
@@ -44,32 +42,6 @@ namespace {
 const std::filesystem::path kRoot = std::filesystem::temp_directory_path() /
                                     ("tolvar-bench-window-" + std::to_string(::getpid()));
 std::string gProgram;
-
-std::vector<std::string> Codes(const char* file) {
-  std::ifstream in(std::filesystem::path(TOLVAR_SOURCE_DIR) / "data" / file);
-  std::vector<std::string> codes;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.size() == 13) codes.push_back(line);
-  }
-  return codes;
-}
-
-std::filesystem::path MakeList(const std::string& name, const std::vector<std::string>& codes,
-                               int lines, unsigned seed) {
-  const auto path = kRoot / name;
-  if (std::filesystem::exists(path)) return path;
-  std::mt19937_64 rng(seed);
-  std::ofstream out(path, std::ios::binary);
-  out << kStockLossHeader << "\r\n";
-  for (int i = 0; i < lines; ++i) {
-    out << "\"Fiyat\";\"8680000000000\";\"Firma " << rng() % 60 << " \xDDla\xE7 A.\xDE.\";\"0"
-        << codes[rng() % codes.size()] << "\";\"ILAC ADI 500 MG 20 TABLET\";\"SN" << seed << "-"
-        << i << "\";\"8681111111111\";\"Merkez Ecza Deposu\";\r\n";
-  }
-  return path;
-}
 
 // A working folder, a pharmacy database (embedded engine) and the two lists.
 struct Pharmacy {
@@ -92,10 +64,9 @@ struct Pharmacy {
     } catch (const std::exception& e) {
       error = e.what();
     }
-    priceCut = MakeList("fiyat-" + std::to_string(lines) + ".csv", Codes("fiyati_dusenler.csv"),
-                        lines / 2, 1).string();
-    kki = MakeList("kki-" + std::to_string(lines) + ".csv", Codes("kki_si_artanlar.csv"),
-                   lines / 2, 2).string();
+    const bench::GeneratedLists lists = bench::MakeGeneratedLists(kRoot, lines);
+    priceCut = lists.priceCut.string();
+    kki = lists.kki.string();
   }
 };
 

@@ -68,6 +68,9 @@ void SetColour(QWidget* widget, const QColor& colour) {
   QPalette palette = widget->palette();
   palette.setColor(QPalette::WindowText, colour);
   widget->setPalette(palette);
+  // The window's background role is Button, which its children take over; without a role of
+  // its own a label would then draw in ButtonText, the colour that goes with that background.
+  widget->setForegroundRole(QPalette::WindowText);
 }
 
 // A label of fixed size grows to its text where the font at hand is wider than the one the
@@ -75,6 +78,17 @@ void SetColour(QWidget* widget, const QColor& colour) {
 void KeepTextWhole(QLabel* label) {
   const QSize hint = label->sizeHint();
   label->resize(std::max(label->width(), hint.width()), std::max(label->height(), hint.height()));
+}
+
+// A dark red explanation at `box`, grown to its whole text when the font needs more room.
+QLabel* MakeExplanation(const QString& text, const QFont& font, const QRect& box,
+                        QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setFont(font);
+  SetColour(label, kDarkRed);
+  label->setGeometry(box);
+  KeepTextWhole(label);
+  return label;
 }
 
 QFrame* MakePanel(QWidget* parent) {
@@ -166,14 +180,10 @@ void MainWindow::BuildInputPanel() {
   progFiyat = MakeProgressBar(pnl_Top);
   progFiyat->setGeometry(S(644, 36, 381, kBoxHeight));
 
-  Label1 = new QLabel(
+  Label1 = MakeExplanation(
       QStringLiteral("ITS online işlemlerinden \"Stok Zararı İşlemleri\" menüsünden \"Fiyat "
                      "İndirimi Kaynaklı Listeyi\" indirip seçiniz."),
-      pnl_Top);
-  Label1->setFont(explanation);
-  SetColour(Label1, kDarkRed);
-  Label1->setGeometry(S(16, 58, 496, 13));
-  KeepTextWhole(Label1);
+      explanation, S(16, 58, 496, 13), pnl_Top);
 
   lbl_KKIArtan =
       MakeLabel(QStringLiteral("ITS' den İndirdiğiniz KKI Kaynaklı Listeyi Seçiniz"), bold, pnl_Top);
@@ -183,14 +193,10 @@ void MainWindow::BuildInputPanel() {
   progKKI = MakeProgressBar(pnl_Top);
   progKKI->setGeometry(S(644, 82, 381, kBoxHeight));
 
-  Label2 = new QLabel(
+  Label2 = MakeExplanation(
       QStringLiteral("ITS online işlemlerinden \"Stok Zararı İşlemleri\" menüsünden \"KKI "
                      "Kaynaklı Listeyi\" indirip seçiniz."),
-      pnl_Top);
-  Label2->setFont(explanation);
-  SetColour(Label2, kDarkRed);
-  Label2->setGeometry(S(16, 102, 451, 13));
-  KeepTextWhole(Label2);
+      explanation, S(16, 102, 451, 13), pnl_Top);
 
   btnHesapla = MakeButton(QStringLiteral("Zarar Listesini Hesapla"), pnl_Top);
   btnHesapla->setGeometry(S(878, 107, 147, 26));

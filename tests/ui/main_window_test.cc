@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QImage>
 #include <QListView>
 #include <QTableView>
 #include <QLabel>
@@ -91,6 +92,25 @@ TEST(MainWindow, StartsOnTheDetailPageWithEverythingEmpty) {
   EXPECT_EQ(w.grdStokZarar->footerText(7), QStringLiteral("0.00"));
   EXPECT_EQ(w.grdStokZarar->model()->headerData(3, Qt::Horizontal).toString(),
             QStringLiteral("Ürün Adı"));
+}
+
+// What the user sees, not only the palette: the explanations and the legends are painted in
+// dark red.
+TEST(MainWindow, ExplanationsAndLegendsAreDrawnDarkRed) {
+  MainWindow w(Unused());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  for (QLabel* label : {w.Label1, w.Label2, w.cxLabel2, w.cxLabel3, w.cxLabel4}) {
+    const QImage image = label->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 120 && c.green() < 60 && c.blue() < 60) ++red;
+      }
+    }
+    EXPECT_GT(red, 20) << label->text().toStdString();
+  }
 }
 
 TEST(MainWindow, ControlsStandWhereTheLayoutPutsThem) {
