@@ -1,13 +1,18 @@
 #include "core/loss_pass.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 
 #include "core/file_error.h"
 #include "core/line_reader.h"
 #include "core/pack_catalog.h"
 #include "core/pack_price.h"
+#include "core/text_hash.h"
 
 namespace tolvar {
 namespace {
@@ -64,10 +69,69 @@ std::optional<Category> Classify(PassKind kind, bool inPriceCut, bool inKki, boo
   return std::nullopt;
 }
 
+// Where each firm's rows were last found in the three category tables and the invoice table,
+// so that most packs reach their firm's rows without a lookup by name. A remembered row is
+// used only after its stored name is compared with the line's (IsFirmRow), so the memory can
+// be wrong without harm: a firm it does not know, or a slot two firms share, takes the lookup.
+class FirmRows {
+ public:
+  static constexpr int kInvoice = 3;  // after the three categories
+
+  int& Row(std::string_view firmName, int table) {
+    return slots_[Slot(firmName)].rows[static_cast<std::size_t>(table)];
+  }
+
+ private:
+  struct Entry {
+    std::array<int, 4> rows{-1, -1, -1, -1};
+  };
+  // A cheap fingerprint of the name: its length and its first and last eight octets.
+  static std::size_t Slot(std::string_view name) {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    const std::size_t n = std::min<std::size_t>(name.size(), 8);
+    if (n > 0) {
+      std::memcpy(&head, name.data(), n);
+      std::memcpy(&tail, name.data() + name.size() - n, n);
+    }
+    const std::uint64_t mixed = MixHash(head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ name.size());
+    return static_cast<std::size_t>(mixed) & (kSlots - 1);
+  }
+  static constexpr std::size_t kSlots = 512;
+  std::array<Entry, kSlots> slots_;
+};
+
+void AddPackToFirm(LossTables& tables, Category category, const StockLossFields& line,
+                   const PackAmounts& amounts, PassContext& context, FirmRows* firmRows) {
+  MemTable& categoryTable = CategoryTable(tables, category);
+  MemTable& invoiceTable = tables.memRapor;
+  int* categoryRow = nullptr;
+  int* invoiceRow = nullptr;
+  if (firmRows != nullptr) {
+    categoryRow = &firmRows->Row(line.firmName, static_cast<int>(category));
+    invoiceRow = &firmRows->Row(line.firmName, FirmRows::kInvoice);
+  }
+  if (categoryRow != nullptr && IsFirmRow(categoryTable, *categoryRow, line.firmName)) {
+    AddToFirmTotal(categoryTable, *categoryRow, amounts.loss);
+  } else {
+    AccumulateFirmTotal(categoryTable, line.firmName, amounts.loss);
+    if (categoryRow != nullptr) *categoryRow = categoryTable.CurrentRow();
+  }
+  if (invoiceRow != nullptr && IsFirmRow(invoiceTable, *invoiceRow, line.firmName)) {
+    AddToInvoice(invoiceTable, *invoiceRow, amounts.loss, amounts.vatBase, amounts.vat);
+  } else {
+    AccumulateInvoice(invoiceTable, line.firmName, amounts.loss, amounts.vatBase, amounts.vat,
+                      context.rowInputs.RegistryNumber(), line.warehouseName,
+                      context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
+    if (invoiceRow != nullptr) *invoiceRow = invoiceTable.CurrentRow();
+  }
+}
+
 // Records a classified pack; the detail key is looked up once. `known` holds the pack's amounts
-// when the catalog gave them, else the price table is asked.
+// when the catalog gave them, else the price table is asked. `firmRows` (or null) remembers
+// where the firms' rows are.
 void RecordPack(Category category, const StockLossFields& line, const PackAmounts* known,
-                PassContext& context, std::string& scratch) {
+                PassContext& context, std::string& scratch, FirmRows* firmRows) {
   LossTables& tables = context.tables;
   MemTable& detail = tables.memStokZarar;
   // A repeated pack is recorded once: totals and detail list must agree, or a firm would be
@@ -76,12 +140,7 @@ void RecordPack(Category category, const StockLossFields& line, const PackAmount
   MemTable& prices = tables.memFiyatListesi;
   if (!prices.Active()) prices.Open();  // as LookUpPackPrice does
   const PackAmounts amounts = known != nullptr ? *known : LookUpPackPrice(prices, line.barcode);
-  if (amounts.found) {
-    AccumulateFirmTotal(CategoryTable(tables, category), line.firmName, amounts.loss);
-    AccumulateInvoice(tables.memRapor, line.firmName, amounts.loss, amounts.vatBase, amounts.vat,
-                      context.rowInputs.RegistryNumber(), line.warehouseName,
-                      context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
-  }
+  if (amounts.found) AddPackToFirm(tables, category, line, amounts, context, firmRows);
   FinishDetailRow(detail, CategoryText(category), line.drugName,
                   context.rowInputs.WarehouseName(), amounts.loss, context.rowCounter);
 }
@@ -116,7 +175,7 @@ void RecordLossPack(Category category, const StockLossLine& line, PassContext& c
   std::string scratch;
   const StockLossFields fields{line.firmName, line.barcode, line.drugName, line.serialNumber,
                                line.warehouseName};
-  RecordPack(category, fields, nullptr, context, scratch);
+  RecordPack(category, fields, nullptr, context, scratch, nullptr);
 }
 
 void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassContext& context) {
@@ -138,6 +197,7 @@ void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassConte
     const PackCatalog catalog(context.lists, context.tables.memFiyatListesi);
     const ReferenceLists& lists = context.lists;
     std::string scratch;
+    const auto firmRows = std::make_unique<FirmRows>();
     std::uint64_t index = 0;
     std::string_view rawLine;
     while (reader.NextLine(rawLine)) {
@@ -163,9 +223,9 @@ void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassConte
             RecordLossPack(*category, ParseStockLossLine(rawLine), context);
           } else if (isCode) {
             const PackAmounts amounts = entry != nullptr ? catalog.Amounts(*entry) : PackAmounts{};
-            RecordPack(*category, line, &amounts, context, scratch);
+            RecordPack(*category, line, &amounts, context, scratch, firmRows.get());
           } else {
-            RecordPack(*category, line, nullptr, context, scratch);
+            RecordPack(*category, line, nullptr, context, scratch, firmRows.get());
           }
         }
       }

@@ -1,5 +1,6 @@
 #include "core/loss_tables.h"
 
+#include <algorithm>
 #include <string>
 
 namespace tolvar {
@@ -40,10 +41,29 @@ LossTables::LossTables()
   memRapor.Open();
 }
 
+bool IsFirmRow(const MemTable& t, int row, std::string_view firmName) {
+  // The firm name is field 0 of the category tables and of the invoice table alike.
+  static_assert(firm_field::kFirmaAdi == 0 && invoice_field::kFirmaAdi == 0);
+  if (row < 0 || row >= t.RecordCount()) return false;
+  const auto width = static_cast<std::size_t>(std::max(t.Fields()[firm_field::kFirmaAdi].size, 0));
+  return t.TextView(row, firm_field::kFirmaAdi) == firmName.substr(0, width);
+}
+
+void AddToFirmTotal(MemTable& t, int row, double loss) {
+  using namespace firm_field;
+  t.Increase(row, {{kAdet, 1}, {kTutar, loss}});
+}
+
+void AddToInvoice(MemTable& t, int row, double loss, double vatBase, double vat) {
+  using namespace invoice_field;
+  // The text fields keep the values of the firm's first pack; only the sums grow.
+  t.Increase(row, {{kAdet, 1}, {kTutar, loss}, {kKDVMatrahi, vatBase}, {kKDV, vat}});
+}
+
 void AccumulateFirmTotal(MemTable& t, std::string_view firmName, double loss) {
   using namespace firm_field;
   if (t.LocateOrAppend({kFirmaAdi}, {firmName})) {
-    t.Increase(t.CurrentRow(), {{kAdet, 1}, {kTutar, loss}});
+    AddToFirmTotal(t, t.CurrentRow(), loss);
     return;
   }
   t.SetInteger(kAdet, 1);
@@ -57,8 +77,7 @@ void AccumulateInvoice(MemTable& t, std::string_view firmName, double loss, doub
                        std::string_view pharmacyGln) {
   using namespace invoice_field;
   if (t.LocateOrAppend({kFirmaAdi}, {firmName})) {
-    // The text fields keep the values of the firm's first pack; only the sums grow.
-    t.Increase(t.CurrentRow(), {{kAdet, 1}, {kTutar, loss}, {kKDVMatrahi, vatBase}, {kKDV, vat}});
+    AddToInvoice(t, t.CurrentRow(), loss, vatBase, vat);
     return;
   }
   t.SetText(kSGKSicilNo, registryNumber);

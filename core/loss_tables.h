@@ -75,6 +75,14 @@ void AccumulateInvoice(MemTable& invoiceTable, std::string_view firmName, double
                        std::string_view lineWarehouse, std::string_view pharmacyName,
                        std::string_view pharmacyGln);
 
+// Whether `row` of a per-firm category table or of the invoice table is the firm's row: its
+// FirmaAdi holds the name as the table stores it (cut to the field's width). False for a row
+// the table does not have.
+bool IsFirmRow(const MemTable& table, int row, std::string_view firmName);
+// What AccumulateFirmTotal and AccumulateInvoice do when the firm already has its `row`.
+void AddToFirmTotal(MemTable& categoryTable, int row, double loss);
+void AddToInvoice(MemTable& invoiceTable, int row, double loss, double vatBase, double vat);
+
 // The barcode as the detail table stores it: unchanged when it begins with 0, else 0 + barcode.
 std::string DetailBarcode(std::string_view barcode);
 // The same without allocating: a view of `barcode` itself, or of `scratch` holding 0 + barcode.

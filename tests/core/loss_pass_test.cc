@@ -475,6 +475,11 @@ std::string MixedList(unsigned seed, int lines) {
       case 10:
         text += Line(firm, code.substr(3, 6), serial);  // a shorter run of digits
         break;
+      case 11:
+        // Firms whose names differ only in the middle: same length, same first and last
+        // eight characters.
+        text += Line("Ecza Dep" + firm.substr(6) + "o Ltd. Sti.", code, serial);
+        break;
       default:
         text += Line(firm, code, serial, "Depo " + std::to_string(rng() % 3));
         break;
