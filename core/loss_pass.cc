@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
@@ -73,31 +72,21 @@ std::optional<Category> Classify(PassKind kind, bool inPriceCut, bool inKki, boo
 // so that most packs reach their firm's rows without a lookup by name. A remembered row is
 // used only after its stored name is compared with the line's (IsFirmRow), so the memory can
 // be wrong without harm: a firm it does not know, or a slot two firms share, takes the lookup.
+// The names are hashed here once per pack instead of by each table's lookup.
 class FirmRows {
  public:
-  static constexpr int kInvoice = 3;  // after the three categories
-
-  int& Row(std::string_view firmName, int table) {
-    return slots_[Slot(firmName)].rows[static_cast<std::size_t>(table)];
+  // The rows remembered for a firm name: one per category table (by Category), then the
+  // invoice table's; -1 where none is.
+  struct Entry {
+    std::array<int, 3> categoryRows{-1, -1, -1};
+    int invoiceRow = -1;
+  };
+  Entry& For(std::string_view firmName) {
+    return slots_[static_cast<std::size_t>(HashText(firmName)) & (kSlots - 1)];
   }
 
  private:
-  struct Entry {
-    std::array<int, 4> rows{-1, -1, -1, -1};
-  };
-  // A cheap fingerprint of the name: its length and its first and last eight octets.
-  static std::size_t Slot(std::string_view name) {
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    const std::size_t n = std::min<std::size_t>(name.size(), 8);
-    if (n > 0) {
-      std::memcpy(&head, name.data(), n);
-      std::memcpy(&tail, name.data() + name.size() - n, n);
-    }
-    const std::uint64_t mixed = MixHash(head ^ (tail * 0x9E3779B97F4A7C15ULL) ^ name.size());
-    return static_cast<std::size_t>(mixed) & (kSlots - 1);
-  }
-  static constexpr std::size_t kSlots = 512;
+  static constexpr std::size_t kSlots = 4096;
   std::array<Entry, kSlots> slots_;
 };
 
@@ -105,12 +94,12 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
                    const PackAmounts& amounts, PassContext& context, FirmRows* firmRows) {
   MemTable& categoryTable = CategoryTable(tables, category);
   MemTable& invoiceTable = tables.memRapor;
+  FirmRows::Entry* remembered = firmRows != nullptr ? &firmRows->For(line.firmName) : nullptr;
   int* categoryRow = nullptr;
-  int* invoiceRow = nullptr;
-  if (firmRows != nullptr) {
-    categoryRow = &firmRows->Row(line.firmName, static_cast<int>(category));
-    invoiceRow = &firmRows->Row(line.firmName, FirmRows::kInvoice);
+  if (remembered != nullptr) {
+    categoryRow = &remembered->categoryRows[static_cast<std::size_t>(category)];
   }
+  int* invoiceRow = remembered != nullptr ? &remembered->invoiceRow : nullptr;
   if (categoryRow != nullptr && IsFirmRow(categoryTable, *categoryRow, line.firmName)) {
     AddToFirmTotal(categoryTable, *categoryRow, amounts.loss);
   } else {
