@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/generated_lists.h"
+#include "bench/bench_fixture.h"
 #include "core/calculation.h"
-#include "pharmacydb/attachment.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
 #include "store/embedded_store.h"
-#include "tools/pharmacy_db/pharmacy_sql.h"
 
 namespace tolvar {
 namespace {
@@ -45,17 +43,9 @@ struct Boxes : CalculationView {
 
 void BM_Calculation(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  std::filesystem::create_directories(kRoot / "Zaviri" / "Rapor");
-  Settings settings = Settings::FromEnvironment();
-  settings.workDir = kRoot / "Zaviri";
-  settings.database = (kRoot / "ECZANE.FDB").string();
+  Settings settings;
   try {
-    if (!std::filesystem::exists(settings.database)) {
-      auto db = pharmacydb::Attachment::Create(settings.database, settings.dbUser,
-                                               settings.dbPassword);
-      pharmacysql::ExecuteEach(db, pharmacysql::Schema());
-      pharmacysql::ExecuteEach(db, pharmacysql::Rows({"2012.0.0.0", "Eczane", "868"}));
-    }
+    settings = bench::MakeBenchPharmacy(kRoot);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;

@@ -22,13 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/generated_lists.h"
+#include "bench/bench_fixture.h"
 #include "core/calculation.h"
-#include "pharmacydb/attachment.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
 #include "store/embedded_store.h"
-#include "tools/pharmacy_db/pharmacy_sql.h"
 #include "ui/file_box.h"
 #include "ui/loss_grid.h"
 #include "ui/main_window.h"
@@ -50,17 +48,9 @@ struct Pharmacy {
   std::string kki;
   std::string error;
 
-  explicit Pharmacy(int lines) : settings(Settings::FromEnvironment()) {
-    std::filesystem::create_directories(kRoot / "Zaviri" / "Rapor");
-    settings.workDir = kRoot / "Zaviri";
-    settings.database = (kRoot / "ECZANE.FDB").string();
+  explicit Pharmacy(int lines) {
     try {
-      if (!std::filesystem::exists(settings.database)) {
-        auto db = pharmacydb::Attachment::Create(settings.database, settings.dbUser,
-                                                 settings.dbPassword);
-        pharmacysql::ExecuteEach(db, pharmacysql::Schema());
-        pharmacysql::ExecuteEach(db, pharmacysql::Rows({"2012.0.0.0", "Eczane", "868"}));
-      }
+      settings = bench::MakeBenchPharmacy(kRoot);
     } catch (const std::exception& e) {
       error = e.what();
     }

@@ -94,25 +94,22 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
                    const PackAmounts& amounts, PassContext& context, FirmRows* firmRows) {
   MemTable& categoryTable = CategoryTable(tables, category);
   MemTable& invoiceTable = tables.memRapor;
-  FirmRows::Entry* remembered = firmRows != nullptr ? &firmRows->For(line.firmName) : nullptr;
-  int* categoryRow = nullptr;
-  if (remembered != nullptr) {
-    categoryRow = &remembered->categoryRows[static_cast<std::size_t>(category)];
-  }
-  int* invoiceRow = remembered != nullptr ? &remembered->invoiceRow : nullptr;
-  if (categoryRow != nullptr && IsFirmRow(categoryTable, *categoryRow, line.firmName)) {
-    AddToFirmTotal(categoryTable, *categoryRow, amounts.loss);
+  FirmRows::Entry unremembered;
+  FirmRows::Entry& remembered = firmRows != nullptr ? firmRows->For(line.firmName) : unremembered;
+  int& categoryRow = remembered.categoryRows[static_cast<std::size_t>(category)];
+  if (IsFirmRow(categoryTable, categoryRow, line.firmName)) {
+    AddToFirmTotal(categoryTable, categoryRow, amounts.loss);
   } else {
     AccumulateFirmTotal(categoryTable, line.firmName, amounts.loss);
-    if (categoryRow != nullptr) *categoryRow = categoryTable.CurrentRow();
+    categoryRow = categoryTable.CurrentRow();
   }
-  if (invoiceRow != nullptr && IsFirmRow(invoiceTable, *invoiceRow, line.firmName)) {
-    AddToInvoice(invoiceTable, *invoiceRow, amounts.loss, amounts.vatBase, amounts.vat);
+  if (IsFirmRow(invoiceTable, remembered.invoiceRow, line.firmName)) {
+    AddToInvoice(invoiceTable, remembered.invoiceRow, amounts.loss, amounts.vatBase, amounts.vat);
   } else {
     AccumulateInvoice(invoiceTable, line.firmName, amounts.loss, amounts.vatBase, amounts.vat,
                       context.rowInputs.RegistryNumber(), line.warehouseName,
                       context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
-    if (invoiceRow != nullptr) *invoiceRow = invoiceTable.CurrentRow();
+    remembered.invoiceRow = invoiceTable.CurrentRow();
   }
 }
 

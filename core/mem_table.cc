@@ -596,7 +596,9 @@ MemTable::MemoryUse MemTable::Memory() const {
       use.otherBytes += column.pool->OverheadBytes();
     }
   }
-  for (const auto& index : indexes_) use.otherBytes += index->buckets.capacity() * sizeof(Index::Slot);
+  for (const auto& index : indexes_) {
+    use.otherBytes += index->buckets.capacity() * sizeof(Index::Slot);
+  }
   return use;
 }
 

@@ -11,16 +11,15 @@
 
 #include "core/error.h"
 #include "core/loss_tables.h"
+#include "fuzz/fuzz_check.h"
 #include "output/invoice_report_layout.h"
 #include "output/report_template_reader.h"
+
+using tolvar::fuzz::Check;
 
 namespace {
 
 using namespace tolvar;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 const LossTables& Tables() {
   static LossTables* tables = [] {

@@ -2,7 +2,6 @@
 // in-memory rule, the copying and the viewing cut agree field for field, and nothing the input
 // holds makes either fail other than with tolvar::Error.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,15 +11,10 @@
 #include "core/line_reader.h"
 #include "core/list_encoding.h"
 #include "core/stock_loss_list.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_file.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-}  // namespace
+using tolvar::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tolvar;

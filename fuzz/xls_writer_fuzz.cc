@@ -3,22 +3,20 @@
 // Every caption, text and number must come back as written (texts up to a NUL, see Expected).
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_file.h"
 #include "output/xls_workbook_writer.h"
 #include "tests/output/xls_readers.h"
 
+using tolvar::fuzz::Check;
+
 namespace {
 
 using namespace tolvar;
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 class Input {
  public:

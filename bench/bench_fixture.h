@@ -1,8 +1,9 @@
-// Generated stock-loss lists for the benchmarks that run the whole calculation: lines of 60
-// firms over the 13-digit codes of one of the shipped reference lists, every serial number
-// distinct, in the list's own Windows-1254 with CR LF line ends.
-#ifndef TOLVAR_BENCH_GENERATED_LISTS_H_
-#define TOLVAR_BENCH_GENERATED_LISTS_H_
+// What the benchmarks that run the whole calculation start from: a working folder, a pharmacy
+// database (Firebird's embedded engine) and generated stock-loss lists (lines of 60 firms over
+// the 13-digit codes of one of the shipped reference lists, every serial number distinct, in
+// the lists' own Windows-1254 with CR LF line ends).
+#ifndef TOLVAR_BENCH_BENCH_FIXTURE_H_
+#define TOLVAR_BENCH_BENCH_FIXTURE_H_
 
 #include <filesystem>
 #include <fstream>
@@ -10,9 +11,29 @@
 #include <string>
 #include <vector>
 
+#include "core/settings.h"
 #include "core/stock_loss_list.h"
+#include "pharmacydb/attachment.h"
+#include "tools/pharmacy_db/pharmacy_sql.h"
 
 namespace tolvar::bench {
+
+// The settings of a pharmacy under `root`: the working folder root/Zaviri (with Rapor below it)
+// and the database root/ECZANE.FDB, made when it is not there yet. Throws what making the
+// database throws.
+inline Settings MakeBenchPharmacy(const std::filesystem::path& root) {
+  Settings settings = Settings::FromEnvironment();
+  std::filesystem::create_directories(root / "Zaviri" / "Rapor");
+  settings.workDir = root / "Zaviri";
+  settings.database = (root / "ECZANE.FDB").string();
+  if (!std::filesystem::exists(settings.database)) {
+    auto db =
+        pharmacydb::Attachment::Create(settings.database, settings.dbUser, settings.dbPassword);
+    pharmacysql::ExecuteEach(db, pharmacysql::Schema());
+    pharmacysql::ExecuteEach(db, pharmacysql::Rows({"2012.0.0.0", "Eczane", "868"}));
+  }
+  return settings;
+}
 
 // The 13-digit codes of the reference list data/`file`.
 inline std::vector<std::string> ReferenceCodes(const char* file) {
@@ -60,4 +81,4 @@ inline GeneratedLists MakeGeneratedLists(const std::filesystem::path& folder, in
 
 }  // namespace tolvar::bench
 
-#endif  // TOLVAR_BENCH_GENERATED_LISTS_H_
+#endif  // TOLVAR_BENCH_BENCH_FIXTURE_H_
