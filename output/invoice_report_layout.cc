@@ -1,5 +1,6 @@
 #include "output/invoice_report_layout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -15,6 +16,7 @@ namespace {
 
 // Positions are sums of template lengths; a band that fits exactly must not count as too big.
 constexpr double kEpsilon = 1e-6;
+constexpr int kManyLines = 100000;
 
 QString FormatNumber(double value, const std::optional<NumberFormat>& format) {
   char buffer[64];
@@ -237,7 +239,10 @@ class Layout {
       // The lines whose baseline lies inside the box.
       const double pitch = metrics.Height() + style.lineSpacing;
       const double room = box.height() - style.paddingTop - metrics.Ascent() + kEpsilon;
-      const int maxLines = room < 0 ? 0 : static_cast<int>(std::floor(room / pitch)) + 1;
+      // A box with room for more lines than any text has is as good as unlimited; a font too
+      // small to measure (pitch 0) must not divide the count into infinity.
+      const double fit = pitch > 0 ? std::floor(room / pitch) + 1 : kManyLines;
+      const int maxLines = room < 0 ? 0 : static_cast<int>(std::min(fit, double{kManyLines}));
       const QStringList lines = metrics.Wrap(
           Evaluate(text, row), box.width() - style.paddingLeft - style.paddingRight, maxLines);
 

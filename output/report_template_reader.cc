@@ -19,6 +19,8 @@ ReportTemplateError::ReportTemplateError(ErrorKind kind, const QString& message,
 
 namespace {
 
+constexpr int kLargestNumber = 10000;
+
 class TemplateParser {
  public:
   TemplateParser(const QByteArray& content, const QString& source,
@@ -59,6 +61,8 @@ class TemplateParser {
       return Has(name) ? Text(name) : fallback;
     }
 
+    // Lengths and sizes: no paper is larger than kLargestNumber millimetres and no font larger
+    // than kLargestNumber points, and the layout counts lines and pages in int from them.
     double Number(const QString& name, bool allowNegative = false) {
       const QString text = Text(name);
       bool ok = false;
@@ -66,6 +70,11 @@ class TemplateParser {
       if (!ok || !std::isfinite(value) || (!allowNegative && value < 0)) {
         parser_.Fail(QStringLiteral("\"%1\" özniteliğinin değeri geçerli bir sayı değil: \"%2\"")
                          .arg(name, text));
+      }
+      if (std::fabs(value) > kLargestNumber) {
+        parser_.Fail(QStringLiteral("\"%1\" özniteliğinin değeri çok büyük: \"%2\" (en çok %3)")
+                         .arg(name, text)
+                         .arg(kLargestNumber));
       }
       return value;
     }

@@ -1,6 +1,7 @@
 #include "store/storage.h"
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <fstream>
 #include <random>
@@ -96,11 +97,28 @@ TmxStoredItem* TmxStorage::ItemAt(int position) {
 }
 
 TmxStoredItem* TmxStorage::Add() {
-  std::string name;
-  for (int n = 1;; ++n) {
-    name = kDefaultNamePrefix + std::to_string(n);
-    if (!NameTaken(name, nullptr)) break;
+  // The lowest number n for which the default name is free. At most Count() names are taken,
+  // so it is at most Count() + 1; one sweep marks the numbers in use.
+  const std::size_t prefixSize = sizeof kDefaultNamePrefix - 1;
+  std::vector<bool> taken(items_.size() + 2, false);
+  for (const auto& item : items_) {
+    const std::string_view other = item->name_;
+    if (other.size() <= prefixSize ||
+        !EqualsIgnoringCase(other.substr(0, prefixSize), kDefaultNamePrefix)) {
+      continue;
+    }
+    std::size_t number = 0;
+    const char* end = other.data() + other.size();
+    const auto [stop, error] = std::from_chars(other.data() + prefixSize, end, number);
+    // Only the spelling to_string gives: "mxStoredItem01" does not take number 1.
+    if (error == std::errc() && stop == end && other[prefixSize] != '0' &&
+        number < taken.size()) {
+      taken[number] = true;
+    }
   }
+  std::size_t n = 1;
+  while (taken[n]) ++n;
+  std::string name = kDefaultNamePrefix + std::to_string(n);
   items_.push_back(std::unique_ptr<TmxStoredItem>(new TmxStoredItem(this, std::move(name))));
   return items_.back().get();
 }

@@ -150,6 +150,7 @@ void TmxStorage::ReadFrom(std::string_view image) {
     const std::uint32_t count = r.U32();
     // Every item takes at least its end octet.
     if (count > r.Remaining()) ImageReader::Damaged("more items than octets");
+    if (count > kMaxItems) ImageReader::Damaged("more than " + std::to_string(kMaxItems) + " items");
     for (std::uint32_t i = 0; i < count; ++i) {
       TmxStoredItem* item = Add();
       for (std::uint8_t id = r.U8(); id != kEnd; id = r.U8()) {

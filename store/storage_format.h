@@ -18,7 +18,8 @@
 // A field that is absent keeps the value of a newly added item. Informational fields are
 // skipped on reading: the derived values are always computed afresh. A reader refuses an
 // unknown format version, an unknown field id, a value that runs past the end and octets after
-// the last item.
+// the last item, and an image of more than kMaxItems items: a store holds a handful, and each
+// item read is checked against every other item's name.
 #ifndef TOLVAR_STORE_STORAGE_FORMAT_H_
 #define TOLVAR_STORE_STORAGE_FORMAT_H_
 
@@ -28,6 +29,7 @@ namespace tolvar::storage_format {
 
 inline constexpr char kMagic[4] = {'T', 'M', 'X', 'S'};
 inline constexpr std::uint8_t kFormatVersion = 1;
+inline constexpr std::uint32_t kMaxItems = 1024;
 
 enum FieldId : std::uint8_t {
   kEnd = 0,

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (ASan and UBSan) in a build folder of its
-# own and runs each for a while, starting from its committed seeds in fuzz/corpus/<target>/.
-# New inputs found go to a scratch corpus, never into the repository; a crash leaves its input
-# as crash-* in the build folder and fails the script.
+# own and runs them from their committed seeds in fuzz/corpus/<target>/. A crash leaves its input
+# as crash-* under the build folder's artifacts/ and fails the script.
 #
-#   tools/fuzz.sh                       every target for 45 seconds, two at a time (as CI does)
-#   tools/fuzz.sh --seconds 3600 loss_pass_fuzz    one target for an hour
+#   tools/fuzz.sh                       the check CI runs: every target, two at a time, for a
+#                                       fixed number of inputs from a fixed seed, so that a run
+#                                       that passed here passes in CI too
+#   tools/fuzz.sh --seconds 3600 loss_pass_fuzz    explore: one target for an hour from a new
+#                                       seed each time, keeping what it finds in the build folder
 #
-# Environment: FUZZ_BUILD (default build-fuzz), FUZZ_JOBS (targets at a time, default 2).
+# New inputs never go into the repository. Environment: FUZZ_BUILD (default build-fuzz),
+# FUZZ_JOBS (targets at a time, default 2).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${FUZZ_BUILD:-$root/build-fuzz}
 jobs=${FUZZ_JOBS:-2}
-seconds=45
+seconds=
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -31,14 +34,36 @@ cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/lsan.supp:print_suppressions=0
+# Qt seeds its hashes at random; a fixed seed keeps the check's coverage, and so its inputs,
+# the same from run to run.
+export QT_HASH_SEED=0
+
+# Inputs per target in the check: about half a minute each on a two-core machine.
+check_runs() {
+  case "$1" in
+    extra_info_fuzz) echo 600000 ;;
+    text_conversion_fuzz) echo 400000 ;;
+    report_template_fuzz | store_image_fuzz) echo 100000 ;;
+    xls_writer_fuzz) echo 50000 ;;
+    *) echo 20000 ;;
+  esac
+}
 
 run_one() {
   local target=$1
   local scratch="$build/corpus/$target"
+  local budget
+  if [ -n "$seconds" ]; then
+    budget=(-max_total_time="$seconds")
+  else
+    # The check starts from the committed seeds alone, as a fresh clone does.
+    rm -rf "$scratch"
+    budget=(-seed=1 -runs="$(check_runs "$target")")
+  fi
   mkdir -p "$scratch" "$build/artifacts/$target"
   # -rss_limit_mb: a target that needs more memory than this has a fault of its own.
-  "$build/fuzz/$target" "$scratch" "$root/fuzz/corpus/$target" \
-    -max_total_time="$seconds" -rss_limit_mb=1024 -max_len=65536 -timeout=20 \
+  "$build/fuzz/$target" "$scratch" "$root/fuzz/corpus/$target" "${budget[@]}" \
+    -rss_limit_mb=1024 -max_len=65536 -timeout=20 \
     -print_final_stats=1 -artifact_prefix="$build/artifacts/$target/" \
     >"$build/$target.log" 2>&1
 }

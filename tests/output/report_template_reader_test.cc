@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/loss_tables.h"
+#include "output/invoice_report_layout.h"
 #include "report_test_util.h"
 #include "tests/core/temp_dir.h"
 
@@ -82,6 +83,10 @@ TEST(ReportTemplateReader, FaultsNameTheirLine) {
        Template("<band kind=\"master-data\" name=\"m\" height=\"5\">\n<text left=\"2,5\" top=\"0\" "
                 "width=\"1\" height=\"1\" font=\"regular\">x</text>\n</band>"),
        7, "\"left\" özniteliğinin değeri geçerli bir sayı değil: \"2,5\""},
+      {"number too large",
+       Template("<band kind=\"master-data\" name=\"m\" height=\"5\">\n<text left=\"0\" top=\"0\" "
+                "width=\"1\" height=\"1e33\" font=\"regular\">x</text>\n</band>"),
+       7, "\"height\" özniteliğinin değeri çok büyük: \"1e33\" (en çok 10000)"},
       {"missing attribute", Template("<band kind=\"master-data\" name=\"m\">\n</band>"), 6,
        "\"height\" özniteliği eksik"},
       {"unknown attribute",
@@ -129,6 +134,27 @@ TEST(ReportTemplateReader, FaultsNameTheirLine) {
           << e.displayText().toStdString();
     }
   }
+}
+
+// A font too small to have a measurable line height, in the tallest box the reader allows:
+// the text is laid out whole instead of the line count overflowing.
+TEST(ReportTemplateReader, TinyFontInATallBoxLaysOut) {
+  QByteArray content = Template(
+      "<band kind=\"master-data\" name=\"m\" height=\"9000\">\n<text left=\"0\" top=\"0\" "
+      "width=\"100\" height=\"9000\" font=\"tiny\">[FirmaAdi]</text>\n</band>",
+      "\n<font name=\"tiny\" family=\"Arial\" size=\"0.000001\"/>");
+  content.replace("height=\"297\"", "height=\"10000\"");
+  content.replace("line-spacing=\"0.5\"", "line-spacing=\"0\"");
+  const ReportTemplate report =
+      ReadReportTemplate(content, QStringLiteral("şablon.fr3"), InvoiceFields());
+  LossTables tables;
+  testing::AddFirm(tables.memRapor, "ABC ECZA DEPOSU", 1, 5.4);
+  const PreparedReport prepared = PrepareInvoiceReport(report, tables.memRapor);
+  ASSERT_FALSE(prepared.pages.empty());
+  QStringList texts;
+  for (const PageText& text : prepared.pages[0].texts) texts << text.text;
+  EXPECT_TRUE(texts.join(u'|').remove(u'\n').contains(QStringLiteral("ABC ECZA DEPOSU")))
+      << texts.join(u'|').toStdString();
 }
 
 TEST(ReportTemplateReader, MissingFileIsAnErrorWithItsPath) {

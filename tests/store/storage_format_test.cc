@@ -156,11 +156,20 @@ TEST(StorePersistedForm, DamagedImagesAreRefusedAndLeaveTheStoreEmpty) {
   twins.replace(twins.find("second"), 6, "MXSTOREDITEM1");
   twins[twins.find("MXSTOREDITEM1") - 4] = 13;  // the name's length
 
+  // An image of bare items (each only its end octet), `count` of them.
+  const auto bareItems = [](std::uint32_t count) {
+    std::string bare = Image(TmxStorage());
+    bare.resize(bare.size() - 4);
+    for (int shift = 0; shift < 32; shift += 8) bare += static_cast<char>(count >> shift & 0xFF);
+    return bare + std::string(count, '\0');
+  };
+
   struct Case {
     const char* what;
     std::string image;
   };
   std::vector<Case> cases = {
+      {"more items than a store holds", bareItems(1025)},
       {"other magic", "TMXZ" + image.substr(4)},
       {"unknown format version", image.substr(0, 4) + '\x02' + image.substr(5)},
       {"octets after the last item", image + '\0'},
@@ -182,6 +191,9 @@ TEST(StorePersistedForm, DamagedImagesAreRefusedAndLeaveTheStoreEmpty) {
   TmxStorage storage;
   storage.ReadFrom(image);
   EXPECT_EQ(storage.Count(), 2);
+  storage.ReadFrom(bareItems(1024));
+  EXPECT_EQ(storage.Count(), 1024);
+  EXPECT_EQ(storage.ItemAt(1023)->Name(), "mxStoredItem1024");
 }
 
 }  // namespace

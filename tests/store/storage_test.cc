@@ -31,6 +31,8 @@ TEST(StoreNaming, NewItemTakesTheSmallestFreeNumber) {
       {{"mxStoredItem2"}, "mxStoredItem1"},
       {{"MXSTOREDITEM1", "mxstoreditem2"}, "mxStoredItem3"},
       {{"strFiyatListesi", "mxStoredItem01"}, "mxStoredItem1"},
+      {{"mxStoredItem1", "mxStoredItem+2", "mxStoredItem2x", "mxStoredItem"}, "mxStoredItem2"},
+      {{"mxStoredItem1", "mxStoredItem99999999999999999999999"}, "mxStoredItem2"},
   };
   for (const Case& c : cases) {
     TmxStorage storage;
