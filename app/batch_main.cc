@@ -1,8 +1,6 @@
 // tolvar-batch: the calculation without a window. Exit status 0 when the run completed, 2 when
 // it was refused (data version, no list, registry number not confirmed), 1 on an error, and
 // 128 + the signal's number when Ctrl-C (130) or SIGTERM (143) stopped it.
-#include <QGuiApplication>
-
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -12,16 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "app/batch_invoice_reports.h"
 #include "app/batch_options.h"
+#include "app/batch_output_loader.h"
 #include "app/stop_signals.h"
 #include "app/tables_json.h"
 #include "app/totals_text.h"
 #include "core/calculation.h"
 #include "core/cp1254.h"
 #include "core/error.h"
-#include "output/detail_list_sheet.h"
-#include "output/xls_workbook_writer.h"
+#include "core/file_open.h"
 #include "pharmacydb/client_library.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
@@ -74,20 +71,6 @@ class BatchMessages : public CalculationMessages {
   bool yes_;
 };
 
-// The detail list, in table order, as an Excel 97-2003 workbook in the --out folder.
-constexpr const char* kDetailWorkbookName = "stok_zarar_listesi.xls";
-
-bool WriteDetailWorkbook(const LossTables& tables, const std::string& outDir) {
-  const std::filesystem::path folder(outDir);
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  XlsWorkbookWriter writer;
-  if (!writer.write(DetailListSheet(tables.memStokZarar), folder / kDetailWorkbookName)) {
-    std::cerr << "Kaydetme sırasında hata oluştu: " << writer.errorString().toStdString() << '\n';
-    return false;
-  }
-  return true;
-}
 // The batch needs the pharmacy database only for the run's first step. Once the information is
 // read (or the read failed) it disconnects and starts the client library's shutdown on a
 // helper thread, so that the library's fixed wait at shutdown (see pharmacydb/client_library.h)
@@ -177,19 +160,16 @@ int Main(int argc, char** argv) {
     }
   }
   if (!error.empty()) std::cerr << "Hata: " << Cp1254ToUtf8(error) << '\n';
-  if (status == kCompleted && !options.outDir.empty() &&
-      !WriteDetailWorkbook(tables, options.outDir)) {
-    status = kFailed;
-  }
   if (status == kCompleted && !options.outDir.empty()) {
-    // The report engine measures fonts: it needs Qt's GUI side, though no screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    try {
-      WriteInvoiceReports(tables.memRapor, EmbeddedStore(), std::filesystem::path(options.outDir),
-                          options.formats);
-    } catch (const std::exception& e) {
-      std::cerr << "Hata: " << Cp1254ToUtf8(e.what()) << '\n';
+    BatchOutputRequest request;
+    request.tables = &tables;
+    request.store = &EmbeddedStore();
+    request.folder = PathFromUtf8(options.outDir);
+    request.formats = options.formats;
+    request.argc = argc;
+    request.argv = argv;
+    if (!RunBatchOutputModule(request)) {
+      std::cerr << request.error << '\n';
       status = kFailed;
     }
   }

@@ -1,13 +1,14 @@
 #include "core/calculation.h"
 
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "core/cp1254.h"
 #include "core/error.h"
-#include "core/stock_loss_list.h"
-#include <vector>
-
 #include "core/file_open.h"
+#include "core/stock_loss_list.h"
+#include "core/surveyed_list.h"
 
 namespace tolvar {
 namespace {
@@ -15,6 +16,17 @@ namespace {
 void DeleteQuietly(const std::filesystem::path& file) {
   std::error_code ignored;
   std::filesystem::remove(file, ignored);
+}
+
+// A list chosen from among the working files is read only after the run has written them, as
+// always: it is not held open while they are replaced.
+bool IsWorkingFile(const std::filesystem::path& list, const WorkingFiles& files) {
+  for (const auto* file : {&files.priceWorkbook, &files.priceCutList, &files.kkiList,
+                           &files.bothCausesList, &files.reportTemplate}) {
+    std::error_code ignored;
+    if (std::filesystem::equivalent(list, *file, ignored)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -40,13 +52,29 @@ Calculation::Calculation(LossTables& tables, PharmacyInfo& pharmacy, WorkingFile
 
 CalculationOutcome Calculation::Run() {
   reachedPasses_ = false;
-  pharmacySource_.ReadPharmacyInfo(pharmacy_);
+  const std::string priceCutPath = ListPathFromBox(view_.PriceCutListText());
+  const std::string kkiPath = ListPathFromBox(view_.KkiListText());
+  SurveyedList priceCutList(PathFromUtf8(priceCutPath));
+  SurveyedList kkiList(PathFromUtf8(kkiPath));
+  {
+    // Most of the database's answer time is waiting; the lists are read meanwhile. Reading
+    // changes nothing, and each pass still meets its list's errors where it always did.
+    std::jthread surveyor;
+    try {
+      surveyor = std::jthread([&] {
+        for (SurveyedList* list : {&priceCutList, &kkiList}) {
+          if (!IsWorkingFile(list->path(), files_)) list->SurveyAhead();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread to spare: the passes survey their lists themselves.
+    }
+    pharmacySource_.ReadPharmacyInfo(pharmacy_);
+  }
   if (pharmacy_.dataVersion != kSupportedDataVersion) {
     messages_.Warning(kVersionMessage);
     return CalculationOutcome::kWrongVersion;
   }
-  const std::string priceCutPath = ListPathFromBox(view_.PriceCutListText());
-  const std::string kkiPath = ListPathFromBox(view_.KkiListText());
   if (priceCutPath.empty() && kkiPath.empty()) {
     messages_.Warning(kNoListMessage);
     return CalculationOutcome::kNoList;
@@ -90,13 +118,13 @@ CalculationOutcome Calculation::Run() {
     if (priceCutChosen) {
       PassContext context{tables_, lists,     priceCutChosen, view_.PriceCutProgress(),
                           view_,   pharmacy_, rowCounter};
-      RunLossPass(PassKind::kPriceCut, PathFromUtf8(priceCutPath), context);
+      RunLossPass(PassKind::kPriceCut, priceCutList, context);
       ThrowIfStopped();
     }
     if (!kkiPath.empty()) {
       PassContext context{tables_, lists,     priceCutChosen, view_.KkiProgress(),
                           view_,   pharmacy_, rowCounter};
-      RunLossPass(PassKind::kKki, PathFromUtf8(kkiPath), context);
+      RunLossPass(PassKind::kKki, kkiList, context);
       ThrowIfStopped();
     }
   } catch (...) {

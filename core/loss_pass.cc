@@ -165,6 +165,11 @@ void RecordLossPack(Category category, const StockLossLine& line, PassContext& c
 }
 
 void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassContext& context) {
+  SurveyedList list(listPath);
+  RunLossPass(kind, list, context);
+}
+
+void RunLossPass(PassKind kind, SurveyedList& list, PassContext& context) {
   MemTable& categoryTable =
       kind == PassKind::kPriceCut ? context.tables.memFiyatDusen : context.tables.memKKIArtan;
   categoryTable.Open();
@@ -177,7 +182,7 @@ void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassConte
     // The list is read in chunks: once to count its lines for the progress maximum, once to
     // record them. Fields are views into the chunk, and membership and price of the usual
     // 13-digit barcode come from one lookup in the catalog.
-    LineReader reader(listPath);
+    LineReader& reader = list.Reader();
     const ProgressScale scale(reader.CountLines());
     context.progress.SetMaximum(scale.maximum());
     const PackCatalog catalog(context.lists, context.tables.memFiyatListesi);
@@ -219,7 +224,7 @@ void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassConte
       context.progress.ProcessEvents();
     }
   } catch (const std::bad_alloc&) {
-    throw FileError(FileAction::kRead, listPath, ErrorKind::kOutOfMemory);
+    throw FileError(FileAction::kRead, list.path(), ErrorKind::kOutOfMemory);
   }
 }
 

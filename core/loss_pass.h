@@ -17,6 +17,7 @@
 #include "core/pharmacy_info.h"
 #include "core/reference_list.h"
 #include "core/stock_loss_list.h"
+#include "core/surveyed_list.h"
 
 namespace tolvar {
 
@@ -98,6 +99,8 @@ void RecordLossPack(Category category, const StockLossLine& line, PassContext& c
 // ReadStockLossListText; not enough memory for the list is kOutOfMemory naming it); rows
 // recorded before stay.
 void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassContext& context);
+// The same over a list that may have been surveyed ahead (core/surveyed_list.h).
+void RunLossPass(PassKind kind, SurveyedList& list, PassContext& context);
 
 }  // namespace tolvar
 

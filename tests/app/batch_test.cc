@@ -41,13 +41,14 @@ class Batch : public CalculationTest {
   std::string Command(const std::vector<std::string>& arguments, const std::string& prefix = "") {
     std::string command = prefix + "exec env TOLVAR_WORKDIR=" +
                           Quote(settings_.workDir.string()) +
-                          " TOLVAR_DATABASE=" + Quote(settings_.database) + " " + TOLVAR_BATCH;
+                          " TOLVAR_DATABASE=" + Quote(settings_.database) + " " + Quote(program_);
     for (const auto& argument : arguments) command += " " + Quote(argument);
     command += " >" + Quote(OutPath().string()) + " 2>" + Quote(ErrPath().string()) +
                " </dev/null";
     return command;
   }
   std::filesystem::path OutPath() const { return lists_.path() / "stdout"; }
+  std::string program_ = TOLVAR_BATCH;
   std::filesystem::path ErrPath() const { return lists_.path() / "stderr"; }
 
   Result RunBatch(const std::vector<std::string>& arguments, const std::string& prefix = "") {
@@ -292,6 +293,26 @@ TEST_F(Batch, OutIntoAFolderThatCannotBeMadeIsAnError) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Kaydetme sırasında hata oluştu"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("stok_zarar_listesi.xls"), std::string::npos) << r.err;
+}
+
+// The --out step is a module beside the program, loaded only for --out: a copy of the program
+// without it still calculates and prints, and --out fails naming the module it looked for.
+// The copy's folder has a Turkish name, which the database connection must not trip over.
+TEST_F(Batch, OutWithoutTheOutputModuleNamesIt) {
+  const std::filesystem::path alone = lists_.path() / "yalnız" / "tolvar-batch";
+  std::filesystem::create_directories(alone.parent_path());
+  std::filesystem::copy_file(TOLVAR_BATCH, alone);
+  program_ = alone.string();
+  const Result plain = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1"});
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.out.find("Abdi"), std::string::npos) << plain.out;
+
+  const std::filesystem::path out = lists_.path() / "cikti";
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--out", out.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find("Abdi"), std::string::npos) << r.out;
+  const std::filesystem::path module = alone.parent_path() / "tolvar-batch-output.so";
+  EXPECT_NE(r.err.find("Çıktı modülü yüklenemedi: " + module.string()), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -1,0 +1,37 @@
+#include "app/batch_outputs.h"
+
+#include <QGuiApplication>
+
+#include <exception>
+#include <system_error>
+
+#include "app/batch_invoice_reports.h"
+#include "core/cp1254.h"
+#include "output/detail_list_sheet.h"
+#include "output/xls_workbook_writer.h"
+
+namespace tolvar {
+
+bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
+                       const std::filesystem::path& folder, const std::vector<std::string>& formats,
+                       int argc, char** argv, std::string& error) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  XlsWorkbookWriter writer;
+  if (!writer.write(DetailListSheet(tables.memStokZarar), folder / kDetailWorkbookName)) {
+    error = "Kaydetme sırasında hata oluştu: " + writer.errorString().toStdString();
+    return false;
+  }
+  // The report engine measures fonts: it needs Qt's GUI side, though no screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  try {
+    WriteInvoiceReports(tables.memRapor, store, folder, formats);
+  } catch (const std::exception& e) {
+    error = "Hata: " + Cp1254ToUtf8(e.what());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tolvar
