@@ -38,14 +38,16 @@ export LSAN_OPTIONS=suppressions=$root/tools/sanitizers/lsan.supp:print_suppress
 # the same from run to run.
 export QT_HASH_SEED=0
 
-# Inputs per target in the check: about half a minute each on a two-core machine.
+# Inputs per target in the check: about a minute each on a two-core machine.
 check_runs() {
   case "$1" in
-    extra_info_fuzz) echo 600000 ;;
-    text_conversion_fuzz) echo 400000 ;;
-    report_template_fuzz | store_image_fuzz) echo 100000 ;;
+    extra_info_fuzz) echo 2000000 ;;
+    text_conversion_fuzz) echo 1200000 ;;
+    report_template_fuzz) echo 400000 ;;
+    store_image_fuzz) echo 200000 ;;
     xls_writer_fuzz) echo 50000 ;;
-    *) echo 20000 ;;
+    stock_loss_list_fuzz) echo 50000 ;;
+    *) echo 40000 ;;
   esac
 }
 
