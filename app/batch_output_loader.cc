@@ -52,15 +52,16 @@ bool RunBatchOutputModule(BatchOutputRequest& request) {
   const std::string shown = PathToUtf8(module);
 #if defined(_WIN32)
   HMODULE handle = LoadLibraryExW(module.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  void* entry =
-      handle == nullptr ? nullptr
-                        : reinterpret_cast<void*>(GetProcAddress(handle, kWriteBatchOutputsSymbol));
+  void* entry = handle == nullptr
+                    ? nullptr
+                    : reinterpret_cast<void*>(GetProcAddress(handle, kWriteBatchOutputsSymbol));
 #else
   void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
   void* entry = handle == nullptr ? nullptr : dlsym(handle, kWriteBatchOutputsSymbol);
 #endif
   if (entry == nullptr) {
-    request.error = "Hata: Çıktı modülü yüklenemedi: " + shown + " (Ayrıntı: " + LoadFailure() + ")";
+    request.error =
+        "Hata: Çıktı modülü yüklenemedi: " + shown + " (Ayrıntı: " + LoadFailure() + ")";
     return false;
   }
   const auto write = reinterpret_cast<WriteBatchOutputsEntry>(entry);

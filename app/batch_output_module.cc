@@ -13,7 +13,8 @@
 #define TOLVAR_MODULE_EXPORT __attribute__((visibility("default")))
 #endif
 
-extern "C" TOLVAR_MODULE_EXPORT bool tolvar_write_batch_outputs(tolvar::BatchOutputRequest* request) {
+extern "C" TOLVAR_MODULE_EXPORT bool tolvar_write_batch_outputs(
+    tolvar::BatchOutputRequest* request) {
   using namespace tolvar;
   if (request == nullptr || request->version != kBatchOutputModuleVersion) return false;
   try {

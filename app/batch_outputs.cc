@@ -1,7 +1,6 @@
 #include "app/batch_outputs.h"
 
 #include <QGuiApplication>
-
 #include <exception>
 #include <system_error>
 

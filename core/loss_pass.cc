@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "core/classified_lines.h"
 #include "core/file_error.h"
 #include "core/line_reader.h"
 #include "core/pack_catalog.h"
@@ -55,18 +56,6 @@ MemTable& CategoryTable(LossTables& tables, Category category) {
 }
 
 namespace {
-
-std::optional<Category> Classify(PassKind kind, bool inPriceCut, bool inKki, bool inBoth,
-                                 bool priceCutListChosen) {
-  if (kind == PassKind::kPriceCut) {
-    if (inBoth) return Category::kBothCauses;
-    if (inPriceCut) return Category::kPriceCutOnly;
-    return std::nullopt;
-  }
-  if (!priceCutListChosen && inBoth) return Category::kBothCauses;
-  if (!inBoth && inKki) return Category::kKkiOnly;
-  return std::nullopt;
-}
 
 // Where each firm's rows were last found in the three category tables and the invoice table,
 // so that most packs reach their firm's rows without a lookup by name. A remembered row is
@@ -135,9 +124,9 @@ void RecordPack(Category category, const StockLossFields& line, const PackAmount
 
 std::optional<Category> ClassifyPack(PassKind kind, std::string_view barcode,
                                      const ReferenceLists& lists, bool priceCutListChosen) {
-  return Classify(kind, IsInReferenceList(lists.priceCut, barcode),
-                  IsInReferenceList(lists.kki, barcode),
-                  IsInReferenceList(lists.bothCauses, barcode), priceCutListChosen);
+  return ClassifyByMembership(kind, IsInReferenceList(lists.priceCut, barcode),
+                              IsInReferenceList(lists.kki, barcode),
+                              IsInReferenceList(lists.bothCauses, barcode), priceCutListChosen);
 }
 
 void RecordLossPack(Category category, const StockLossLine& line, PassContext& context) {
@@ -180,44 +169,26 @@ void RunLossPass(PassKind kind, SurveyedList& list, PassContext& context) {
 
   try {
     // The list is read in chunks: once to count its lines for the progress maximum, once to
-    // record them. Fields are views into the chunk, and membership and price of the usual
-    // 13-digit barcode come from one lookup in the catalog.
+    // record them. Reading, cutting and classifying run a few batches ahead on a helper thread
+    // (core/classified_lines.h); the lines are recorded here, in their order.
     LineReader& reader = list.Reader();
     const ProgressScale scale(reader.CountLines());
     context.progress.SetMaximum(scale.maximum());
     const PackCatalog catalog(context.lists, context.tables.memFiyatListesi);
-    const ReferenceLists& lists = context.lists;
     std::string scratch;
     const auto firmRows = std::make_unique<FirmRows>();
     std::uint64_t index = 0;
-    std::string_view rawLine;
-    while (reader.NextLine(rawLine)) {
-      if (!IsStockLossHeader(rawLine)) {
-        const StockLossFields line = CutStockLossLine(rawLine);
-        std::uint64_t code = 0;
-        const bool isCode = CodeNumber(line.barcode, code);
-        const PackCatalog::Entry* entry = isCode ? catalog.Find(code) : nullptr;
-        std::optional<Category> category;
-        if (isCode) {
-          const std::uint8_t in = entry != nullptr ? entry->lists : 0;
-          category = Classify(kind, (in & PackCatalog::kInPriceCut) != 0,
-                              (in & PackCatalog::kInKki) != 0,
-                              (in & PackCatalog::kInBothCauses) != 0, context.priceCutListChosen);
+    ClassifiedLines lines(reader, kind, catalog, context.lists, context.priceCutListChosen);
+    while (const ClassifiedLine* line = lines.Next()) {
+      if (line->category) {
+        if (!context.tables.memStokZarar.Active()) {
+          RecordLossPack(*line->category, ParseStockLossLine(line->raw), context);
+        } else if (line->isCode) {
+          const PackAmounts amounts =
+              line->entry != nullptr ? catalog.Amounts(*line->entry) : PackAmounts{};
+          RecordPack(*line->category, line->fields, &amounts, context, scratch, firmRows.get());
         } else {
-          category = Classify(kind, IsInReferenceList(lists.priceCut, line.barcode),
-                              IsInReferenceList(lists.kki, line.barcode),
-                              IsInReferenceList(lists.bothCauses, line.barcode),
-                              context.priceCutListChosen);
-        }
-        if (category) {
-          if (!context.tables.memStokZarar.Active()) {
-            RecordLossPack(*category, ParseStockLossLine(rawLine), context);
-          } else if (isCode) {
-            const PackAmounts amounts = entry != nullptr ? catalog.Amounts(*entry) : PackAmounts{};
-            RecordPack(*category, line, &amounts, context, scratch, firmRows.get());
-          } else {
-            RecordPack(*category, line, nullptr, context, scratch, firmRows.get());
-          }
+          RecordPack(*line->category, line->fields, nullptr, context, scratch, firmRows.get());
         }
       }
       context.progress.SetPosition(scale.Position(index++));

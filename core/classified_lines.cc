@@ -1,0 +1,163 @@
+#include "core/classified_lines.h"
+
+#include <system_error>
+#include <utility>
+
+namespace tolvar {
+namespace {
+
+// A batch ends after this many lines or once its text passes this size (a longer line still
+// goes in whole). Small enough that three batches are little memory and the helper stays only
+// a little ahead; large enough that handing a batch over costs nothing per line.
+constexpr std::size_t kLinesPerBatch = 512;
+constexpr std::size_t kBytesPerBatch = 128 * 1024;
+
+}  // namespace
+
+std::optional<Category> ClassifyByMembership(PassKind kind, bool inPriceCut, bool inKki,
+                                             bool inBoth, bool priceCutListChosen) {
+  if (kind == PassKind::kPriceCut) {
+    if (inBoth) return Category::kBothCauses;
+    if (inPriceCut) return Category::kPriceCutOnly;
+    return std::nullopt;
+  }
+  if (!priceCutListChosen && inBoth) return Category::kBothCauses;
+  if (!inBoth && inKki) return Category::kKkiOnly;
+  return std::nullopt;
+}
+
+ClassifiedLines::ClassifiedLines(LineReader& reader, PassKind kind, const PackCatalog& catalog,
+                                 const ReferenceLists& lists, bool priceCutListChosen)
+    : reader_(reader),
+      kind_(kind),
+      catalog_(catalog),
+      lists_(lists),
+      priceCutListChosen_(priceCutListChosen) {
+  try {
+    helper_ = std::thread([this] { Work(); });
+  } catch (const std::system_error&) {
+    // No thread to spare: Next() makes the batches itself.
+  }
+}
+
+ClassifiedLines::~ClassifiedLines() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  if (helper_.joinable()) helper_.join();
+}
+
+void ClassifiedLines::Classify(ClassifiedLine& line) const {
+  line.header = IsStockLossHeader(line.raw);
+  if (line.header) return;
+  line.fields = CutStockLossLine(line.raw);
+  std::uint64_t code = 0;
+  line.isCode = CodeNumber(line.fields.barcode, code);
+  if (line.isCode) {
+    line.entry = catalog_.Find(code);
+    const std::uint8_t in = line.entry != nullptr ? line.entry->lists : 0;
+    line.category = ClassifyByMembership(
+        kind_, (in & PackCatalog::kInPriceCut) != 0, (in & PackCatalog::kInKki) != 0,
+        (in & PackCatalog::kInBothCauses) != 0, priceCutListChosen_);
+  } else {
+    const std::string_view barcode = line.fields.barcode;
+    line.category = ClassifyByMembership(
+        kind_, IsInReferenceList(lists_.priceCut, barcode), IsInReferenceList(lists_.kki, barcode),
+        IsInReferenceList(lists_.bothCauses, barcode), priceCutListChosen_);
+  }
+}
+
+void ClassifiedLines::Fill(Batch& batch) noexcept {
+  batch.text.clear();
+  batch.lines.clear();
+  batch.error = nullptr;
+  batch.last = false;
+  // The lines are copied first and cut afterwards, so that no view points into text that may
+  // still move while it grows.
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  try {
+    spans.reserve(kLinesPerBatch);
+    batch.text.reserve(kBytesPerBatch + 256);
+    std::string_view line;
+    while (spans.size() < kLinesPerBatch && batch.text.size() < kBytesPerBatch) {
+      if (!reader_.NextLine(line)) {
+        batch.last = true;
+        break;
+      }
+      spans.emplace_back(batch.text.size(), line.size());
+      batch.text.append(line);
+    }
+    batch.lines.resize(spans.size());
+  } catch (...) {
+    // The lines read before the failure are still handed out, then the error.
+    batch.error = std::current_exception();
+    batch.last = true;
+    try {
+      batch.lines.resize(spans.size());
+    } catch (...) {
+      spans.resize(batch.lines.size());
+    }
+  }
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    ClassifiedLine& line = batch.lines[i];
+    line = ClassifiedLine{};
+    line.raw = std::string_view(batch.text.data() + spans[i].first, spans[i].second);
+    Classify(line);
+  }
+}
+
+void ClassifiedLines::Work() {
+  for (std::size_t i = 0;; i = (i + 1) % kBatches) {
+    Batch& batch = batches_[i];
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return stop_ || !batch.full; });
+      if (stop_) return;
+    }
+    // The pass's thread touches a batch only while it is full: this one is the helper's.
+    Fill(batch);
+    const bool last = batch.last;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      batch.full = true;
+    }
+    changed_.notify_all();
+    if (last) return;
+  }
+}
+
+const ClassifiedLine* ClassifiedLines::Next() {
+  for (;;) {
+    Batch& batch = batches_[current_];
+    if (!started_) {
+      if (ended_) return nullptr;
+      if (helper_.joinable()) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return batch.full; });
+      } else {
+        Fill(batch);
+        batch.full = true;
+      }
+      started_ = true;
+      position_ = 0;
+    }
+    if (position_ < batch.lines.size()) return &batch.lines[position_++];
+    if (batch.last) {
+      ended_ = true;
+      started_ = false;
+      if (batch.error != nullptr) std::rethrow_exception(std::exchange(batch.error, nullptr));
+      return nullptr;
+    }
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      batch.full = false;
+    }
+    changed_.notify_all();
+    current_ = (current_ + 1) % kBatches;
+    started_ = false;
+  }
+}
+
+}  // namespace tolvar
