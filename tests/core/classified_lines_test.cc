@@ -6,22 +6,18 @@
 #include <vector>
 
 #include "core/loss_tables.h"
+#include "reference_codes.h"
 #include "temp_dir.h"
 
 namespace tolvar {
 namespace {
 
-// A price cut only, B both causes, C KKI only, D in no list.
-constexpr const char* kA = "8690000000011";
-constexpr const char* kB = "8690000000028";
-constexpr const char* kC = "8690000000035";
-constexpr const char* kD = "8690000000059";
+using testing::kA;
+using testing::kB;
+using testing::kC;
+using testing::kD;
 
-ReferenceLists MakeLists() {
-  return {ReferenceList(std::string("\"GTIN\"\r\n") + kA + "\r\n" + kB + "\r\n"),
-          ReferenceList(std::string(kB) + "\r\n" + kC + "\r\n"),
-          ReferenceList(std::string(kB) + "\r\n")};
-}
+ReferenceLists MakeLists() { return testing::MakeReferenceLists(); }
 
 std::string Line(const std::string& firm, const std::string& barcode, const std::string& drug) {
   return "\"Fiyat\";\"8680000000000\";\"" + firm + "\";\"" + barcode + "\";\"" + drug +

@@ -9,26 +9,23 @@
 
 #include "core/error.h"
 #include "core/pack_price.h"
+#include "reference_codes.h"
 #include "temp_dir.h"
 
 namespace tolvar {
 namespace {
 
-// Codes: A price cut only, B both causes, C and E KKI only (E has no price row), D in no list.
-constexpr const char* kA = "8690000000011";
-constexpr const char* kB = "8690000000028";
-constexpr const char* kC = "8690000000035";
-constexpr const char* kD = "8690000000059";
-constexpr const char* kE = "8690000000042";
+// Codes from reference_codes.h; E has no price row here.
+using testing::kA;
+using testing::kB;
+using testing::kC;
+using testing::kD;
+using testing::kE;
 
 const std::string kFiyatIndirimi = "Fiyat \xDDndirimi";
 const std::string kKamuIndirimi = "Kamu \xDDndirimi";
 
-ReferenceLists MakeLists() {
-  return {ReferenceList(std::string("\"GTIN\"\r\n") + kA + "\r\n" + kB + "\r\n"),
-          ReferenceList(std::string(kB) + "\r\n" + kC + "\r\n" + kE + "\r\n"),
-          ReferenceList(std::string(kB) + "\r\n")};
-}
+ReferenceLists MakeLists() { return testing::MakeReferenceLists(); }
 
 std::string Line(std::string_view firm, std::string_view code, std::string_view serial,
                  std::string_view depot = "Liste Deposu") {
