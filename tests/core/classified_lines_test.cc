@@ -12,12 +12,8 @@
 namespace tolvar {
 namespace {
 
-using testing::kA;
-using testing::kB;
-using testing::kC;
-using testing::kD;
-
-ReferenceLists MakeLists() { return testing::MakeReferenceLists(); }
+// A price cut only, B both causes, C KKI only, D in no list.
+using testing::MakeReferenceLists;
 
 std::string Line(const std::string& firm, const std::string& barcode, const std::string& drug) {
   return "\"Fiyat\";\"8680000000000\";\"" + firm + "\";\"" + barcode + "\";\"" + drug +
@@ -28,12 +24,12 @@ std::string Line(const std::string& firm, const std::string& barcode, const std:
 // the usual code, empty lines and one line longer than a whole batch.
 std::string MixedList() {
   std::string text = "\"Durum\";\"GLN\";\"Firma\";\"Barkod\";\"Ilac\";\"Seri\"\r\n";
-  const std::string barcodes[] = {std::string("0") + kA,
-                                  std::string("0") + kB,
-                                  std::string("0") + kC,
-                                  std::string("0") + kD,
-                                  "ABC" + std::string(kA),
-                                  kB,
+  const std::string barcodes[] = {std::string("0") + testing::kA,
+                                  std::string("0") + testing::kB,
+                                  std::string("0") + testing::kC,
+                                  std::string("0") + testing::kD,
+                                  "ABC" + std::string(testing::kA),
+                                  testing::kB,
                                   ""};
   for (int i = 0; i < 2500; ++i) {
     const std::string drug = i == 1234 ? std::string(300 * 1024, 'X') : "ILAC " + std::to_string(i);
@@ -48,7 +44,7 @@ TEST(ClassifiedLines, HandsOutEveryLineInOrderAsTheSteppedRulesSay) {
   testing::TempDir dir;
   const std::string text = MixedList();
   const auto path = dir.Write("liste.csv", text);
-  const ReferenceLists lists = MakeLists();
+  const ReferenceLists lists = MakeReferenceLists();
   LossTables tables;
   const PackCatalog catalog(lists, tables.memFiyatListesi);
   const std::vector<std::string> expected = SplitLines(text);
@@ -87,7 +83,7 @@ TEST(ClassifiedLines, HandsOutEveryLineInOrderAsTheSteppedRulesSay) {
 TEST(ClassifiedLines, StoppingEarlyEndsTheHelper) {
   testing::TempDir dir;
   const auto path = dir.Write("liste.csv", MixedList());
-  const ReferenceLists lists = MakeLists();
+  const ReferenceLists lists = MakeReferenceLists();
   LossTables tables;
   const PackCatalog catalog(lists, tables.memFiyatListesi);
   for (int taken : {0, 1, 600}) {
