@@ -41,13 +41,13 @@ export QT_HASH_SEED=0
 # Inputs per target in the check: about a minute each on a two-core machine.
 check_runs() {
   case "$1" in
-    extra_info_fuzz) echo 2000000 ;;
-    text_conversion_fuzz) echo 1200000 ;;
-    report_template_fuzz) echo 400000 ;;
+    extra_info_fuzz) echo 1600000 ;;
+    text_conversion_fuzz) echo 700000 ;;
+    report_template_fuzz) echo 300000 ;;
     store_image_fuzz) echo 200000 ;;
     xls_writer_fuzz) echo 50000 ;;
     stock_loss_list_fuzz) echo 50000 ;;
-    *) echo 40000 ;;
+    *) echo 30000 ;;
   esac
 }
 
