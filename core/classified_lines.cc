@@ -1,5 +1,6 @@
 #include "core/classified_lines.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -51,6 +52,10 @@ ClassifiedLines::~ClassifiedLines() {
 
 void ClassifiedLines::Classify(ClassifiedLine& line) const {
   line.header = IsStockLossHeader(line.raw);
+  line.fields = StockLossFields{};
+  line.isCode = false;
+  line.entry = nullptr;
+  line.category.reset();
   if (line.header) return;
   line.fields = CutStockLossLine(line.raw);
   std::uint64_t code = 0;
@@ -58,52 +63,51 @@ void ClassifiedLines::Classify(ClassifiedLine& line) const {
   if (line.isCode) {
     line.entry = catalog_.Find(code);
     const std::uint8_t in = line.entry != nullptr ? line.entry->lists : 0;
-    line.category = ClassifyByMembership(
-        kind_, (in & PackCatalog::kInPriceCut) != 0, (in & PackCatalog::kInKki) != 0,
-        (in & PackCatalog::kInBothCauses) != 0, priceCutListChosen_);
+    line.category = ClassifyByMembership(kind_, (in & PackCatalog::kInPriceCut) != 0,
+                                         (in & PackCatalog::kInKki) != 0,
+                                         (in & PackCatalog::kInBothCauses) != 0,
+                                         priceCutListChosen_);
   } else {
     const std::string_view barcode = line.fields.barcode;
-    line.category = ClassifyByMembership(
-        kind_, IsInReferenceList(lists_.priceCut, barcode), IsInReferenceList(lists_.kki, barcode),
-        IsInReferenceList(lists_.bothCauses, barcode), priceCutListChosen_);
+    line.category = ClassifyByMembership(kind_, IsInReferenceList(lists_.priceCut, barcode),
+                                         IsInReferenceList(lists_.kki, barcode),
+                                         IsInReferenceList(lists_.bothCauses, barcode),
+                                         priceCutListChosen_);
   }
 }
 
 void ClassifiedLines::Fill(Batch& batch) noexcept {
   batch.text.clear();
-  batch.lines.clear();
+  batch.spans.clear();
+  batch.count = 0;
   batch.error = nullptr;
   batch.last = false;
   // The lines are copied first and cut afterwards, so that no view points into text that may
-  // still move while it grows.
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  // still move while it grows. The line records are made once and then reused.
   try {
-    spans.reserve(kLinesPerBatch);
-    batch.text.reserve(kBytesPerBatch + 256);
+    if (batch.lines.size() < kLinesPerBatch) {
+      batch.lines.resize(kLinesPerBatch);
+      batch.spans.reserve(kLinesPerBatch);
+      batch.text.reserve(kBytesPerBatch + 256);
+    }
     std::string_view line;
-    while (spans.size() < kLinesPerBatch && batch.text.size() < kBytesPerBatch) {
+    while (batch.spans.size() < kLinesPerBatch && batch.text.size() < kBytesPerBatch) {
       if (!reader_.NextLine(line)) {
         batch.last = true;
         break;
       }
-      spans.emplace_back(batch.text.size(), line.size());
+      batch.spans.emplace_back(batch.text.size(), line.size());
       batch.text.append(line);
     }
-    batch.lines.resize(spans.size());
   } catch (...) {
     // The lines read before the failure are still handed out, then the error.
     batch.error = std::current_exception();
     batch.last = true;
-    try {
-      batch.lines.resize(spans.size());
-    } catch (...) {
-      spans.resize(batch.lines.size());
-    }
   }
-  for (std::size_t i = 0; i < spans.size(); ++i) {
+  batch.count = std::min(batch.spans.size(), batch.lines.size());
+  for (std::size_t i = 0; i < batch.count; ++i) {
     ClassifiedLine& line = batch.lines[i];
-    line = ClassifiedLine{};
-    line.raw = std::string_view(batch.text.data() + spans[i].first, spans[i].second);
+    line.raw = std::string_view(batch.text.data() + batch.spans[i].first, batch.spans[i].second);
     Classify(line);
   }
 }
@@ -143,7 +147,7 @@ const ClassifiedLine* ClassifiedLines::Next() {
       started_ = true;
       position_ = 0;
     }
-    if (position_ < batch.lines.size()) return &batch.lines[position_++];
+    if (position_ < batch.count) return &batch.lines[position_++];
     if (batch.last) {
       ended_ = true;
       started_ = false;

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/line_reader.h"
@@ -62,7 +63,9 @@ class ClassifiedLines {
  private:
   struct Batch {
     std::string text;  // the batch's lines back to back; the lines' views point into it
-    std::vector<ClassifiedLine> lines;
+    std::vector<ClassifiedLine> lines;  // made once; the first `count` are this batch's
+    std::size_t count = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // where each line is in `text`
     std::exception_ptr error;  // what reading threw after these lines
     bool last = false;         // the list ends with this batch
     bool full = false;         // made and not yet handed out entirely
