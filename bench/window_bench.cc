@@ -61,6 +61,16 @@ struct Pharmacy {
 };
 
 void BM_WindowShown(benchmark::State& state) {
+  // The window reads the pharmacy database as it is shown: the child gets the bench's own, or
+  // it would stop at the error message about a missing one.
+  try {
+    const Settings settings = bench::MakeBenchPharmacy(kRoot);
+    ::setenv("TOLVAR_DATABASE", settings.database.c_str(), 1);
+    ::setenv("TOLVAR_WORKDIR", settings.workDir.c_str(), 1);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
