@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <string>
-#include <system_error>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -11,29 +10,10 @@
 #endif
 
 #include "core/file_open.h"
+#include "core/program_path.h"
 
 namespace tolvar {
 namespace {
-
-std::filesystem::path ProgramFolder() {
-#if defined(_WIN32)
-  std::wstring name(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (n == 0) return {};
-    if (n < name.size()) {
-      name.resize(n);
-      break;
-    }
-    name.resize(name.size() * 2);
-  }
-  return std::filesystem::path(name).parent_path();
-#else
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path() : program.parent_path();
-#endif
-}
 
 // The system's reason for the last failed load, for the "Ayrıntı" part of the message.
 std::string LoadFailure() {
@@ -48,7 +28,8 @@ std::string LoadFailure() {
 }  // namespace
 
 bool RunBatchOutputModule(BatchOutputRequest& request) {
-  const std::filesystem::path module = ProgramFolder() / TOLVAR_BATCH_OUTPUT_MODULE;
+  const std::filesystem::path module =
+      RunningProgramPath().parent_path() / TOLVAR_BATCH_OUTPUT_MODULE;
   const std::string shown = PathToUtf8(module);
 #if defined(_WIN32)
   HMODULE handle = LoadLibraryExW(module.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);

@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <string>
-#include <system_error>
-
-#if defined(_WIN32)
-#include <windows.h>
-#endif
 
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "core/file_open.h"
+#include "core/program_path.h"
 #include "pharmacydb/database_error.h"
 #include "pharmacydb/status.h"
 
@@ -60,23 +56,11 @@ class ParameterBuffer {
 // cannot carry it (a folder named "Eczane Yazılımı" under the C locale) the server refuses the
 // connection; so every other character becomes "?".
 std::string ProcessName() {
-#if defined(_WIN32)
-  std::wstring name(MAX_PATH, L'\0');
-  const DWORD n = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-  name.resize(n < name.size() ? n : 0);
-#else
-  std::error_code failed;
-  const std::string name = std::filesystem::read_symlink("/proc/self/exe", failed).string();
-#endif
   std::string ascii;
-  for (const auto c : name) {
-#if defined(_WIN32)
-    const auto code = static_cast<unsigned>(c);
-#else
-    const auto code = static_cast<unsigned>(static_cast<unsigned char>(c));
+  for (const char c : PathToUtf8(RunningProgramPath())) {
+    const auto code = static_cast<unsigned char>(c);
     if ((code & 0xC0) == 0x80) continue;  // the rest of a UTF-8 character: one "?" for it
-#endif
-    ascii += code >= 0x20 && code < 0x7F ? static_cast<char>(code) : '?';
+    ascii += code >= 0x20 && code < 0x7F ? c : '?';
   }
   // The item holds at most 255 octets; the end of a path says most.
   return ascii.size() > 255 ? ascii.substr(ascii.size() - 255) : ascii;

@@ -17,8 +17,6 @@ namespace tolvar::pharmacydb {
 void ShutDownClientLibrary();
 
 // Starts ShutDownClientLibrary() on a thread of its own and returns at once. Call at most once.
-// Without thread support in the tool chain it does nothing (the library then shuts itself
-// down at exit, wait included).
 void StartClientLibraryShutdown();
 
 // True while a shutdown started by StartClientLibraryShutdown() has not finished. Its only
