@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/text_hash.h"
+
 namespace tolvar {
 namespace {
 
@@ -46,7 +48,7 @@ bool IsFirmRow(const MemTable& t, int row, std::string_view firmName) {
   static_assert(firm_field::kFirmaAdi == 0 && invoice_field::kFirmaAdi == 0);
   if (row < 0 || row >= t.RecordCount()) return false;
   const auto width = static_cast<std::size_t>(std::max(t.Fields()[firm_field::kFirmaAdi].size, 0));
-  return t.TextView(row, firm_field::kFirmaAdi) == firmName.substr(0, width);
+  return EqualText(t.TextView(row, firm_field::kFirmaAdi), firmName.substr(0, width));
 }
 
 void AddToFirmTotal(MemTable& t, int row, double loss) {

@@ -13,6 +13,18 @@
 namespace tolvar {
 
 double RoundCurrency(double value) {
+  // Most amounts are decided by the product rounded to double: unless it lies near a half, the
+  // exact product (at most half a unit in the last place away) rounds to the same whole number.
+  const double product = value * 10000.0;
+  if (std::fabs(product) < 0x1p40) {  // a unit in the last place is then at most 2^-12
+    const double whole = std::floor(product);
+    const double part = product - whole;  // exact
+    if (std::fabs(part - 0.5) > 0x1p-10) {
+      const double rounded = part < 0.5 ? whole : whole + 1.0;
+      // A zero keeps the sign of the value, as the extended rounding gives it.
+      return (rounded == 0.0 ? std::copysign(0.0, value) : rounded) / 10000.0;
+    }
+  }
   // The product is formed in extended precision, where value × 10000 is exact, so the rounding
   // decides on the exact value and not on a product already rounded to double.
   const ExtendedFloat scaled =
@@ -168,10 +180,18 @@ namespace {
 
 constexpr std::size_t kMaxKeyFields = 4;
 
-std::uint32_t HashKeys(const std::string_view* keys, std::size_t count) {
+// A key's hash from its values' HashText(): a find that has hashed the values hands the same
+// hashes on to the text pools when the key is stored.
+std::uint32_t KeyHash(const std::uint64_t* valueHashes, std::size_t count) {
   std::uint64_t hash = 0;
-  for (std::size_t i = 0; i < count; ++i) hash = HashText(keys[i], hash);
+  for (std::size_t i = 0; i < count; ++i) hash = CombineHashes(hash, valueHashes[i]);
   return static_cast<std::uint32_t>(hash ^ (hash >> 32));
+}
+
+std::uint32_t HashKeys(const std::string_view* keys, std::size_t count) {
+  std::uint64_t valueHashes[kMaxKeyFields];
+  for (std::size_t i = 0; i < count; ++i) valueHashes[i] = HashText(keys[i]);
+  return KeyHash(valueHashes, count);
 }
 
 }  // namespace
@@ -179,7 +199,7 @@ std::uint32_t HashKeys(const std::string_view* keys, std::size_t count) {
 bool MemTable::RowMatches(int row, const std::vector<int>& fields,
                           const std::string_view* keys) const {
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (StoredText(row, fields[i]) != keys[i]) return false;
+    if (!EqualText(StoredText(row, fields[i]), keys[i])) return false;
   }
   return true;
 }
@@ -264,7 +284,7 @@ void MemTable::InvalidateIndexes() {
 MemTable::Index::Slot* MemTable::Find(std::initializer_list<int> fields,
                                       std::initializer_list<std::string_view> values,
                                       Index** index, std::uint32_t* hash,
-                                      std::string_view* keys) {
+                                      std::string_view* keys, std::uint64_t* valueHashes) {
   if (fields.size() != values.size() || fields.size() == 0 || fields.size() > kMaxKeyFields) {
     throw Error(name_ + ": arama alanlar\xFD ile de\xF0" "erleri uyu\xFEmuyor");
   }
@@ -280,7 +300,8 @@ MemTable::Index::Slot* MemTable::Find(std::initializer_list<int> fields,
     ++value;
   }
   *index = &found;
-  *hash = HashKeys(keys, fields.size());
+  for (std::size_t k = 0; k < fields.size(); ++k) valueHashes[k] = HashText(keys[k]);
+  *hash = KeyHash(valueHashes, fields.size());
   return &FindSlot(found, *hash, keys);
 }
 
@@ -289,7 +310,8 @@ bool MemTable::Locate(std::initializer_list<int> fields,
   Index* index = nullptr;
   std::uint32_t hash = 0;
   std::string_view keys[kMaxKeyFields];
-  const Index::Slot* slot = Find(fields, values, &index, &hash, keys);
+  std::uint64_t valueHashes[kMaxKeyFields];
+  const Index::Slot* slot = Find(fields, values, &index, &hash, keys, valueHashes);
   if (slot == nullptr || slot->row < 0) return false;
   current_ = slot->row;
   return true;
@@ -301,14 +323,18 @@ bool MemTable::LocateOrAppend(std::initializer_list<int> fields,
   Index* index = nullptr;
   std::uint32_t hash = 0;
   std::string_view keys[kMaxKeyFields];
-  const Index::Slot* slot = Find(fields, values, &index, &hash, keys);
+  std::uint64_t valueHashes[kMaxKeyFields];
+  const Index::Slot* slot = Find(fields, values, &index, &hash, keys, valueHashes);
   if (slot->row >= 0) {
     current_ = slot->row;
     return true;
   }
   Append();
   std::size_t i = 0;
-  for (int f : fields) SetText(f, keys[i++]);
+  for (int f : fields) {
+    SetCutText(f, keys[i], &valueHashes[i]);
+    ++i;
+  }
   missIndex_ = index;
   missHash_ = hash;
   missSlot_ = static_cast<std::size_t>(slot - index->buckets.data());
@@ -334,8 +360,13 @@ void MemTable::SetText(int field, std::string_view value) {
   RequireEditing();
   const auto& def = Def(field);
   if (def.type != FieldType::kText) throw Error(name_ + "." + def.name + ": metin alan\xFD de\xF0il");
+  SetCutText(field, value.substr(0, columns_[static_cast<std::size_t>(field)].width), nullptr);
+}
+
+void MemTable::SetCutText(int field, std::string_view value, const std::uint64_t* valueHash) {
   Column& column = columns_[static_cast<std::size_t>(field)];
-  buffer_[static_cast<std::size_t>(field)].word = column.pool->Add(value.substr(0, column.width));
+  buffer_[static_cast<std::size_t>(field)].word =
+      valueHash != nullptr ? column.pool->Add(value, *valueHash) : column.pool->Add(value);
   setMask_ |= 1u << field;
   if (missIndex_ != nullptr && (missIndex_->fieldMask & (1u << field)) != 0) {
     missIndex_ = nullptr;  // the key changed after the find: file the row afresh
@@ -446,23 +477,27 @@ void MemTable::Increase(int row, std::initializer_list<Increment> increments) {
   CheckRow(row);
   const auto r = static_cast<std::size_t>(row);
   for (const Increment& increment : increments) {
-    const FieldDef& def = Def(increment.field);
+    CheckField(increment.field);
     Column& column = columns_[static_cast<std::size_t>(increment.field)];
-    switch (def.type) {
+    const std::uint32_t bit = 1u << increment.field;
+    // A field never written counts as 0, as Integer() and Float() read it.
+    const bool written = (written_[r] & bit) != 0;
+    switch (column.type) {
       case FieldType::kInteger:
-        column.words[r] = static_cast<std::uint32_t>(Integer(row, increment.field) +
-                                                     static_cast<std::int32_t>(increment.by));
+        column.words[r] = static_cast<std::uint32_t>(
+            (written ? static_cast<std::int32_t>(column.words[r]) : 0) +
+            static_cast<std::int32_t>(increment.by));
         break;
       case FieldType::kFloat:
-        column.numbers[r] = Float(row, increment.field) + increment.by;
+        column.numbers[r] = (written ? column.numbers[r] : 0.0) + increment.by;
         break;
       case FieldType::kCurrency:
-        column.numbers[r] = RoundCurrency(Float(row, increment.field) + increment.by);
+        column.numbers[r] = RoundCurrency((written ? column.numbers[r] : 0.0) + increment.by);
         break;
       case FieldType::kText:
-        throw Error(name_ + "." + def.name + ": say\xFD alan\xFD de\xF0il");
+        throw Error(name_ + "." + Def(increment.field).name + ": say\xFD alan\xFD de\xF0il");
     }
-    written_[r] |= 1u << increment.field;
+    written_[r] |= bit;
   }
   Changed({TableChange::Kind::kRowsChanged, row, 1});
 }

@@ -223,13 +223,16 @@ class MemTable {
   void AddToIndex(Index& index, int row, const std::uint32_t* knownHash,
                   std::size_t freeSlot = kNoSlot) const;
   Index& IndexFor(std::initializer_list<int> fields);
+  // SetText() of a value already cut to the field's width, with its HashText() when known.
+  void SetCutText(int field, std::string_view value, const std::uint64_t* valueHash);
   void Rebuild(Index& index) const;
   void InvalidateIndexes();
   void ClearRows();
   // Cuts the values to their fields' widths; false for a bad field list.
+  // Fills in the cut values (`keys`), their HashText() (`valueHashes`) and the key's hash.
   Index::Slot* Find(std::initializer_list<int> fields,
                     std::initializer_list<std::string_view> values, Index** index,
-                    std::uint32_t* hash, std::string_view* keys);
+                    std::uint32_t* hash, std::string_view* keys, std::uint64_t* valueHashes);
   // Reports a change now, or notes it while refresh is suspended.
   void Changed(TableChange change);
   void Notify(const TableChange& change);

@@ -45,9 +45,13 @@ void TextPool::Grow() {
   }
 }
 
-std::uint32_t TextPool::Add(std::string_view text) {
+std::uint32_t TextPool::Add(std::string_view text) { return Add(text, nullptr); }
+
+std::uint32_t TextPool::Add(std::string_view text, std::uint64_t hash) { return Add(text, &hash); }
+
+std::uint32_t TextPool::Add(std::string_view text, const std::uint64_t* knownHash) {
   if (text.empty()) return 0;
-  if (Text(lastId_) == text) return lastId_;
+  if (EqualText(Text(lastId_), text)) return lastId_;
   ++added_;
   if (!sharing_) return lastId_ = Append(text);
   if (added_ == kSharingTrial && used_ * 4 > added_ * 3) {
@@ -58,13 +62,15 @@ std::uint32_t TextPool::Add(std::string_view text) {
     return lastId_ = Append(text);
   }
   const std::size_t mask = slots_.size() - 1;
-  const std::uint64_t hash = HashText(text);
+  const std::uint64_t hash = knownHash != nullptr ? *knownHash : HashText(text);
   const auto check = static_cast<std::uint32_t>(hash >> 32);
   std::size_t i = hash & mask;
   for (;; i = (i + 1) & mask) {
     const Slot& slot = slots_[i];
     if (slot.entry == 0) break;
-    if (slot.check == check && Text(slot.entry - 1) == text) return lastId_ = slot.entry - 1;
+    if (slot.check == check && EqualText(Text(slot.entry - 1), text)) {
+      return lastId_ = slot.entry - 1;
+    }
   }
   const std::uint32_t id = Append(text);
   slots_[i] = Slot{id + 1, check};

@@ -20,6 +20,8 @@ class TextPool {
   TextPool();
 
   std::uint32_t Add(std::string_view text);
+  // Add() of a text whose HashText() is known already.
+  std::uint32_t Add(std::string_view text, std::uint64_t hash);
   std::string_view Text(std::uint32_t id) const {
     return std::string_view(bytes_.data() + starts_[id], starts_[id + 1] - starts_[id]);
   }
@@ -30,6 +32,7 @@ class TextPool {
   std::size_t OverheadBytes() const;
 
  private:
+  std::uint32_t Add(std::string_view text, const std::uint64_t* knownHash);
   std::uint32_t Append(std::string_view text);
   void Grow();
 

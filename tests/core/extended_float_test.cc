@@ -62,6 +62,22 @@ std::vector<double> EdgeValues() {
       v.push_back(x);
     }
   }
+  // Products that fall just inside and just outside the band around a half that the rounding
+  // decides in extended precision, and near the largest product it decides in double.
+  for (const double whole : {0.0, 1.0, 937.0, 123456789.0, 109951162776.0}) {
+    for (const double off : {0x1p-10, 0x1p-11, 0x1p-9, 0x1p-10 + 0x1p-30, 0x1p-10 - 0x1p-30}) {
+      for (const double product : {whole + 0.5 + off, whole + 0.5 - off}) {
+        const double x = product / 10000.0;
+        v.push_back(x);
+        v.push_back(std::nextafter(x, 0.0));
+        v.push_back(std::nextafter(x, 1e300));
+      }
+    }
+  }
+  for (const double product : {0x1p40, 0x1p40 - 0.5, 0x1p40 + 1.5}) {
+    v.push_back(product / 10000.0);
+    v.push_back(std::nextafter(product / 10000.0, 0.0));
+  }
   // Four decimals and their neighbours.
   for (int k = 1; k < 2000; k += 7) {
     const double x = k / 10000.0 + 0.00005;
