@@ -194,10 +194,14 @@ TEST_F(InvoiceReportPdf, FailedWriteKeepsTheOldFile) {
                                                 std::filesystem::perms::owner_exec);
   const bool written = exporter.write(report, pdf_);
   std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
+  // Root writes into a read-only folder all the same; a PDF written anew then differs from the
+  // old one by its creation time, so the old bytes are expected only of a failed write.
   if (::geteuid() != 0) {
     EXPECT_FALSE(written);
   }
-  EXPECT_EQ(testing::FileBytes(pdf_), before);
+  if (!written) {
+    EXPECT_EQ(testing::FileBytes(pdf_), before);
+  }
 }
 
 }  // namespace
