@@ -72,12 +72,14 @@ class BatchMessages : public CalculationMessages {
 };
 
 // The batch needs the pharmacy database only for the run's first step. Once the information is
-// read (or the read failed) it disconnects and starts the client library's shutdown on a
-// helper thread, so that the library's fixed wait at shutdown (see pharmacydb/client_library.h)
-// passes while the calculation runs.
+// read (or the read failed) it disconnects and shuts the client library down on a helper thread,
+// so that the server's answer to the detach and the library's fixed wait at shutdown (see
+// pharmacydb/client_library.h) pass while the calculation runs. The database is not touched
+// again until the detach is done: this object waits for it before the database goes.
 class ReleasingPharmacySource : public PharmacyInfoSource {
  public:
   explicit ReleasingPharmacySource(PharmacyDatabase& database) : database_(database) {}
+  ~ReleasingPharmacySource() override { pharmacydb::WaitForDetach(); }
   ReleasingPharmacySource(const ReleasingPharmacySource&) = delete;
   ReleasingPharmacySource& operator=(const ReleasingPharmacySource&) = delete;
 
@@ -95,8 +97,7 @@ class ReleasingPharmacySource : public PharmacyInfoSource {
   void Release() {
     if (released_) return;
     released_ = true;
-    database_.Disconnect();
-    pharmacydb::StartClientLibraryShutdown();
+    pharmacydb::StartClientLibraryShutdown([&database = database_] { database.Disconnect(); });
   }
 
   PharmacyDatabase& database_;

@@ -3,23 +3,60 @@
 #include <ibase.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace tolvar::pharmacydb {
 namespace {
 
 std::atomic<bool> pending{false};
 
+std::mutex detachMutex;
+std::condition_variable detachDone;
+bool detaching = false;
+
+void FinishDetach() {
+  {
+    const std::lock_guard<std::mutex> lock(detachMutex);
+    detaching = false;
+  }
+  detachDone.notify_all();
+}
+
 }  // namespace
 
 void ShutDownClientLibrary() { fb_shutdown(0, fb_shutrsn_app_stopped); }
 
-void StartClientLibraryShutdown() {
+void StartClientLibraryShutdown(std::function<void()> detach) {
+  {
+    const std::lock_guard<std::mutex> lock(detachMutex);
+    detaching = static_cast<bool>(detach);
+  }
   pending = true;
-  std::thread([] {
-    ShutDownClientLibrary();
+  try {
+    std::thread([detach] {
+      if (detach) {
+        detach();
+        FinishDetach();
+      }
+      ShutDownClientLibrary();
+      pending = false;
+    }).detach();
+  } catch (const std::system_error&) {
     pending = false;
-  }).detach();
+    if (detach) {
+      detach();
+      FinishDetach();
+    }
+  }
+}
+
+void WaitForDetach() {
+  std::unique_lock<std::mutex> lock(detachMutex);
+  detachDone.wait(lock, [] { return !detaching; });
 }
 
 bool ClientLibraryShutdownPending() { return pending; }

@@ -2,6 +2,8 @@
 #ifndef TOLVAR_PHARMACYDB_CLIENT_LIBRARY_H_
 #define TOLVAR_PHARMACYDB_CLIENT_LIBRARY_H_
 
+#include <functional>
+
 namespace tolvar::pharmacydb {
 
 // Shuts the client library down for the rest of the process (fb_shutdown, reason: the program
@@ -16,13 +18,21 @@ namespace tolvar::pharmacydb {
 // wait passes while it does its other work instead of at exit.
 void ShutDownClientLibrary();
 
-// Starts ShutDownClientLibrary() on a thread of its own and returns at once. Call at most once.
-void StartClientLibraryShutdown();
+// Starts, on a thread of its own, `detach` (which closes the program's connections; it must not
+// throw) and then ShutDownClientLibrary(), and returns at once: the server's answer to the
+// detach is awaited there too. Call at most once. Where no thread can be started, `detach` runs
+// here and the library is left to shut itself down at exit.
+void StartClientLibraryShutdown(std::function<void()> detach = {});
 
-// True while a shutdown started by StartClientLibraryShutdown() has not finished. Its only
-// remaining work is then the fixed wait before closing ports that are closed already, so a
-// program that has finished everything else may end at once with std::_Exit() instead of
-// waiting for it: running the library's exit code meanwhile is not safe, ending the process is.
+// Waits until the `detach` given to StartClientLibraryShutdown() has returned; at once when
+// there is none. The objects it closes may be destroyed after this.
+void WaitForDetach();
+
+// True while a shutdown started by StartClientLibraryShutdown() has not finished. Once its
+// detach is done (WaitForDetach), its only remaining work is the fixed wait before closing
+// ports that are closed already, so a program that has finished everything else may end at
+// once with std::_Exit() instead of waiting for it: running the library's exit code meanwhile
+// is not safe, ending the process is.
 bool ClientLibraryShutdownPending();
 
 }  // namespace tolvar::pharmacydb
