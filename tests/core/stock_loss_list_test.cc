@@ -162,7 +162,8 @@ TEST(CutStockLossLine, AgreesWithTheRuleOnRandomLines) {
   const char alphabet[] = {'"', ';', '"', ';', 'a', '0', '1', ' ', '\xDD'};
   for (int i = 0; i < 20000; ++i) {
     std::string line;
-    const std::size_t length = rng() % 60;
+    // Now and then a long line, with more semicolons than the cutting keeps track of.
+    const std::size_t length = rng() % (i % 10 == 0 ? 400 : 60);
     for (std::size_t k = 0; k < length; ++k) line += alphabet[rng() % sizeof alphabet];
     if (i % 3 == 0) line = "\"a\";\"b\";\"" + line + "\";\"0" + line + "\";";
     const StockLossLine expected = CutByTheRule(line);
