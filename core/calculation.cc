@@ -106,6 +106,14 @@ CalculationOutcome Calculation::Run() {
     throw;
   }
 
+  // Every line of the chosen lists may add a detail row: room for them is made at once, rather
+  // than again and again as the rows come (the passes ask for as much once more, for a list
+  // that was not counted ahead).
+  std::size_t lines = 0;
+  if (!priceCutPath.empty()) lines += priceCutList.LinesCountedAhead();
+  if (!kkiPath.empty()) lines += kkiList.LinesCountedAhead();
+  tables_.memStokZarar.Reserve(lines);
+
   view_.PriceCutProgress().SetPosition(0);
   view_.KkiProgress().SetPosition(0);
   tables_.memStokZarar.DisableControls();

@@ -172,7 +172,12 @@ void RunLossPass(PassKind kind, SurveyedList& list, PassContext& context) {
     // record them. Reading, cutting and classifying run a few batches ahead on a helper thread
     // (core/classified_lines.h); the lines are recorded here, in their order.
     LineReader& reader = list.Reader();
-    const ProgressScale scale(reader.CountLines());
+    const std::uint64_t lineCount = reader.CountLines();
+    const ProgressScale scale(lineCount);
+    // Every line may add a detail row.
+    MemTable& detail = context.tables.memStokZarar;
+    detail.Reserve(static_cast<std::size_t>(detail.RecordCount()) +
+                   static_cast<std::size_t>(std::min<std::uint64_t>(lineCount, SIZE_MAX / 2)));
     context.progress.SetMaximum(scale.maximum());
     const PackCatalog catalog(context.lists, context.tables.memFiyatListesi);
     std::string scratch;

@@ -4,6 +4,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <stdexcept>
 
 #include "core/error.h"
@@ -144,6 +145,7 @@ void MemTable::Close() {
     column.numbers.shrink_to_fit();
   }
   written_.shrink_to_fit();
+  reservedRows_ = 0;
   Changed({TableChange::Kind::kClosed});
 }
 
@@ -224,18 +226,7 @@ void MemTable::AddToIndex(Index& index, int row, const std::uint32_t* knownHash,
     ++index.used;
     return;
   }
-  if (grow) {
-    // Grow and re-place the slots; their hashes are kept, so no text is hashed again.
-    std::vector<Index::Slot> old(std::max<std::size_t>(16, index.buckets.size() * 2));
-    old.swap(index.buckets);
-    const std::size_t mask = index.buckets.size() - 1;
-    for (const Index::Slot& slot : old) {
-      if (slot.row < 0) continue;
-      std::size_t i = slot.hash & mask;
-      while (index.buckets[i].row >= 0) i = (i + 1) & mask;
-      index.buckets[i] = slot;
-    }
-  }
+  if (grow) Resize(index, std::max<std::size_t>(16, index.buckets.size() * 2));
   std::string_view keys[kMaxKeyFields];
   for (std::size_t i = 0; i < index.fields.size(); ++i) keys[i] = StoredText(row, index.fields[i]);
   const std::uint32_t hash = knownHash != nullptr ? *knownHash : HashKeys(keys, index.fields.size());
@@ -246,8 +237,53 @@ void MemTable::AddToIndex(Index& index, int row, const std::uint32_t* knownHash,
   ++index.used;
 }
 
+void MemTable::Resize(Index& index, std::size_t buckets) {
+  // The slots keep their hashes, so no text is hashed again.
+  std::vector<Index::Slot> old(buckets);
+  old.swap(index.buckets);
+  const std::size_t mask = index.buckets.size() - 1;
+  for (const Index::Slot& slot : old) {
+    if (slot.row < 0) continue;
+    std::size_t i = slot.hash & mask;
+    while (index.buckets[i].row >= 0) i = (i + 1) & mask;
+    index.buckets[i] = slot;
+  }
+}
+
+void MemTable::Reserve(std::size_t rows) {
+  if (!active_ || rows <= static_cast<std::size_t>(rowCount_)) return;
+  // A table holds at most INT_MAX rows; a hint beyond a few million is surely wrong.
+  rows = std::min<std::size_t>(rows, std::size_t{1} << 24);
+  try {
+    for (Column& column : columns_) {
+      if (column.type == FieldType::kText || column.type == FieldType::kInteger) {
+        column.words.reserve(rows);
+      } else {
+        column.numbers.reserve(rows);
+      }
+    }
+    written_.reserve(rows);
+    // The indexes are made as large as `rows` keys need, now or when they are next built:
+    // growing one doubling at a time would place every key again each time.
+    reservedRows_ = rows;
+    for (auto& index : indexes_) {
+      if (index->valid && IndexBuckets(rows) > index->buckets.size()) {
+        Resize(*index, IndexBuckets(rows));
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    // Only a hint: the rows still grow the table as they come.
+  }
+}
+
+std::size_t MemTable::IndexBuckets(std::size_t keys) {
+  // At most three quarters full, as AddToIndex keeps an index.
+  return std::max<std::size_t>(16, std::bit_ceil(keys + keys / 3 + 1));
+}
+
 void MemTable::Rebuild(Index& index) const {
-  index.buckets.assign(16, Index::Slot{});
+  index.buckets.assign(
+      IndexBuckets(std::max(static_cast<std::size_t>(rowCount_), reservedRows_)), Index::Slot{});
   index.used = 0;
   for (int r = 0; r < rowCount_; ++r) AddToIndex(index, r, nullptr);
   index.valid = true;

@@ -112,6 +112,11 @@ class MemTable {
   void EmptyTable();
   int RecordCount() const { return rowCount_; }
 
+  // Makes room for `rows` rows in all (when the table is open), so that appending up to that
+  // many moves no stored values and grows no index; memory for values that no row needs stays
+  // untouched. A hint only: without the memory it does nothing.
+  void Reserve(std::size_t rows);
+
   // The current row, or -1 when the table has none.
   int CurrentRow() const { return current_; }
   void First();
@@ -223,6 +228,10 @@ class MemTable {
   void AddToIndex(Index& index, int row, const std::uint32_t* knownHash,
                   std::size_t freeSlot = kNoSlot) const;
   Index& IndexFor(std::initializer_list<int> fields);
+  // Gives the index `buckets` slots (a power of two), placing its entries anew.
+  static void Resize(Index& index, std::size_t buckets);
+  // The slots an index needs for `keys` keys.
+  static std::size_t IndexBuckets(std::size_t keys);
   // SetText() of a value already cut to the field's width, with its HashText() when known.
   void SetCutText(int field, std::string_view value, const std::uint64_t* valueHash);
   void Rebuild(Index& index) const;
@@ -255,6 +264,7 @@ class MemTable {
   std::size_t missSlot_ = kNoSlot;
 
   std::vector<std::unique_ptr<Index>> indexes_;
+  std::size_t reservedRows_ = 0;  // the last Reserve() since the table was opened
 
   int disableCount_ = 0;
   // Changes noted while refresh is suspended, merged.

@@ -10,7 +10,7 @@ void SurveyedList::SurveyAhead() noexcept {
   if (!std::filesystem::is_regular_file(path_, failed)) return;
   try {
     auto reader = std::make_unique<LineReader>(path_);
-    reader->CountLines();
+    linesAhead_ = reader->CountLines();
     reader_ = std::move(reader);
   } catch (...) {
     error_ = std::current_exception();

@@ -32,10 +32,14 @@ class SurveyedList {
 
   const std::filesystem::path& path() const { return path_; }
 
+  // The number of lines when SurveyAhead() has counted them, else 0. Never throws.
+  std::size_t LinesCountedAhead() const noexcept { return linesAhead_; }
+
  private:
   std::filesystem::path path_;
   std::unique_ptr<LineReader> reader_;
   std::exception_ptr error_;
+  std::size_t linesAhead_ = 0;
 };
 
 }  // namespace tolvar

@@ -318,5 +318,38 @@ TEST(MemTable, RepeatedTextsAreStoredOnceAndUniqueOnesStayExact) {
   EXPECT_LT(use.otherBytes, static_cast<std::size_t>(kRows) * 64);
 }
 
+// Room made ahead changes nothing a reader sees: before any find, with an index in use, and
+// for more rows or fewer than come.
+TEST(MemTable, ReservingRoomChangesNoRowAndNoFind) {
+  for (const std::size_t reserve : {std::size_t{0}, std::size_t{10}, std::size_t{5000}}) {
+    SCOPED_TRACE(reserve);
+    MemTable t("t", {{"Firma", FieldType::kText, 10}, {"Seri", FieldType::kText, 10},
+                     {"Adet", FieldType::kInteger}});
+    t.Reserve(100);  // a closed table: nothing
+    t.Open();
+    const auto add = [&t](int i) {
+      ASSERT_FALSE(t.LocateOrAppend({0, 1}, {"F" + std::to_string(i % 3), "S" + std::to_string(i)}));
+      t.SetInteger(2, i);
+      t.Post();
+    };
+    t.Reserve(reserve);  // before the index is made
+    for (int i = 0; i < 700; ++i) add(i);
+    t.Reserve(reserve * 2);  // with the index in use: its keys placed anew
+    for (int i = 700; i < 1500; ++i) add(i);
+    ASSERT_EQ(t.RecordCount(), 1500);
+    for (int i = 0; i < 1500; i += 7) {
+      ASSERT_TRUE(t.Locate({0, 1}, {"F" + std::to_string(i % 3), "S" + std::to_string(i)}));
+      EXPECT_EQ(t.CurrentRow(), i);
+      EXPECT_EQ(t.Integer(i, 2), i);
+    }
+    EXPECT_TRUE(t.LocateOrAppend({0, 1}, {"F1", "S1"}));  // a repeat is still found
+    t.Close();
+    t.Open();
+    t.Reserve(20);
+    EXPECT_EQ(t.RecordCount(), 0);
+    EXPECT_FALSE(t.Locate({0, 1}, {"F0", "S0"}));
+  }
+}
+
 }  // namespace
 }  // namespace tolvar
