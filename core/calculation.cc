@@ -57,11 +57,13 @@ CalculationOutcome Calculation::Run() {
   SurveyedList priceCutList(PathFromUtf8(priceCutPath));
   SurveyedList kkiList(PathFromUtf8(kkiPath));
   {
-    // Most of the database's answer time is waiting; the lists are read meanwhile. Reading
-    // changes nothing, and each pass still meets its list's errors where it always did.
+    // Most of the database's answer time is waiting; the reference data is unpacked and the
+    // lists are read meanwhile. Neither changes anything, and each step still meets its errors
+    // where it always did.
     std::jthread surveyor;
     try {
       surveyor = std::jthread([&] {
+        referenceData_.PrepareAhead();
         for (SurveyedList* list : {&priceCutList, &kkiList}) {
           if (!IsWorkingFile(list->path(), files_)) list->SurveyAhead();
         }

@@ -33,6 +33,10 @@ enum class ReferenceListKind { kPriceCut, kKki, kBothCauses };
 class ReferenceData {
  public:
   virtual ~ReferenceData() = default;
+  // Work that changes nothing and that the calls below would otherwise do themselves (such as
+  // unpacking the data), done on another thread while the pharmacy database answers. Never
+  // throws: what fails here is met again, and reported, by the calls below.
+  virtual void PrepareAhead() noexcept {}
   // Writes the price workbook to `workbook` and appends its rows to the price table. Throws
   // tolvar::Error when the file cannot be written or the workbook cannot be read; the file is
   // then left as it was before the call (a workbook written but unreadable is removed).

@@ -4,17 +4,51 @@
 
 namespace tolvar {
 
+namespace {
+
+int ListItem(ReferenceListKind kind) {
+  switch (kind) {
+    case ReferenceListKind::kKki:
+      return kKkiListItem;
+    case ReferenceListKind::kBothCauses:
+      return kBothCausesListItem;
+    case ReferenceListKind::kPriceCut:
+      break;
+  }
+  return kPriceCutListItem;
+}
+
+}  // namespace
+
+void EmbeddedReferenceData::PrepareAhead() noexcept {
+  try {
+    for (const int item :
+         {kPriceWorkbookItem, kPriceCutListItem, kKkiListItem, kBothCausesListItem}) {
+      if (std::optional<std::string> file = store_.UnpackedAhead(store_.ItemAt(item))) {
+        unpacked_[item] = std::move(*file);
+      }
+    }
+  } catch (...) {
+    // Not enough memory to keep them: the items are unpacked as they are written.
+  }
+}
+
 void EmbeddedReferenceData::ImportPrices(MemTable& priceTable,
                                          const std::filesystem::path& workbook) {
-  ImportPriceWorkbook(store_, workbook, priceTable, wait_);
+  // Each file is written once from what was unpacked ahead; a later call unpacks afresh.
+  const auto ahead = unpacked_.extract(kPriceWorkbookItem);
+  ImportPriceWorkbook(store_, workbook, priceTable, wait_, ahead ? &ahead.mapped() : nullptr);
 }
 
 void EmbeddedReferenceData::WriteReferenceList(ReferenceListKind kind,
                                                const std::filesystem::path& file) {
-  int item = kPriceCutListItem;
-  if (kind == ReferenceListKind::kKki) item = kKkiListItem;
-  if (kind == ReferenceListKind::kBothCauses) item = kBothCausesListItem;
-  store_.SaveToFile(store_.ItemAt(item), file);
+  const int item = ListItem(kind);
+  const auto ahead = unpacked_.extract(item);
+  if (ahead) {
+    store_.SaveToFile(store_.ItemAt(item), file, ahead.mapped());
+  } else {
+    store_.SaveToFile(store_.ItemAt(item), file);
+  }
 }
 
 }  // namespace tolvar

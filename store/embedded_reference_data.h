@@ -3,6 +3,9 @@
 #ifndef TOLVAR_STORE_EMBEDDED_REFERENCE_DATA_H_
 #define TOLVAR_STORE_EMBEDDED_REFERENCE_DATA_H_
 
+#include <map>
+#include <string>
+
 #include "core/calculation.h"
 #include "store/price_workbook_import.h"
 #include "store/storage.h"
@@ -15,12 +18,16 @@ class EmbeddedReferenceData : public ReferenceData {
   explicit EmbeddedReferenceData(const TmxStorage& store, WaitIndicator* wait = nullptr)
       : store_(store), wait_(wait) {}
 
+  // Unpacks the four items, each of which is then written without inflating it again (once).
+  void PrepareAhead() noexcept override;
   void ImportPrices(MemTable& priceTable, const std::filesystem::path& workbook) override;
   void WriteReferenceList(ReferenceListKind kind, const std::filesystem::path& file) override;
 
  private:
   const TmxStorage& store_;
   WaitIndicator* wait_;
+  // By item: the file PrepareAhead() unpacked, until it is written.
+  std::map<int, std::string> unpacked_;
 };
 
 }  // namespace tolvar

@@ -160,9 +160,13 @@ void ReadPriceWorkbook(const std::filesystem::path& path, MemTable& priceTable,
 }
 
 void ImportPriceWorkbook(const TmxStorage& store, const std::filesystem::path& workbook,
-                         MemTable& priceTable, WaitIndicator* wait) {
+                         MemTable& priceTable, WaitIndicator* wait, const std::string* unpacked) {
   if (!priceTable.Active()) priceTable.Open();
-  store.SaveToFile(store.ItemAt(kPriceWorkbookItem), workbook);
+  if (unpacked != nullptr) {
+    store.SaveToFile(store.ItemAt(kPriceWorkbookItem), workbook, *unpacked);
+  } else {
+    store.SaveToFile(store.ItemAt(kPriceWorkbookItem), workbook);
+  }
   try {
     ReadPriceWorkbook(workbook, priceTable, wait);
   } catch (...) {

@@ -3,6 +3,7 @@
 #define TOLVAR_STORE_PRICE_WORKBOOK_IMPORT_H_
 
 #include <filesystem>
+#include <string>
 
 #include "core/mem_table.h"
 #include "store/storage.h"
@@ -35,8 +36,10 @@ void ReadPriceWorkbook(const std::filesystem::path& workbook, MemTable& priceTab
 // ReadPriceWorkbook, showing the wait indicator while the rows are transferred. When reading
 // fails the file written is removed before the error goes on. Leaves the table on its first
 // row.
+// `unpacked` (or null) is the item's file as TmxStorage::UnpackedAhead() gave it.
 void ImportPriceWorkbook(const TmxStorage& store, const std::filesystem::path& workbook,
-                         MemTable& priceTable, WaitIndicator* wait = nullptr);
+                         MemTable& priceTable, WaitIndicator* wait = nullptr,
+                         const std::string* unpacked = nullptr);
 
 }  // namespace tolvar
 

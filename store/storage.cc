@@ -144,6 +144,29 @@ std::string TmxStorage::Version() const {
 }
 
 void TmxStorage::SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path) const {
+  SaveToFile(item, path, [&](std::ostream& out) { SaveToStream(item, out); });
+}
+
+std::optional<std::string> TmxStorage::UnpackedAhead(const TmxStoredItem* item) const noexcept {
+  if (item == nullptr) return std::nullopt;
+  try {
+    std::ostringstream out(std::ios::binary);
+    SaveToStream(item, out);
+    return std::move(out).str();
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+void TmxStorage::SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path,
+                            std::string_view unpacked) const {
+  SaveToFile(item, path, [&](std::ostream& out) {
+    WriteOrThrow(out, unpacked.data(), unpacked.size());
+  });
+}
+
+void TmxStorage::SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path,
+                            const std::function<void(std::ostream&)>& write) const {
   if (item == nullptr) {
     throw Error(ErrorKind::kDamaged, Utf8ToCp1254("Programın içinde yazılacak veri yok."));
   }
@@ -160,7 +183,7 @@ void TmxStorage::SaveToFile(const TmxStoredItem* item, const std::filesystem::pa
       throw FileErrorFromErrno(FileAction::kCreate, full, error);
     }
     try {
-      SaveToStream(item, file);
+      write(file);
       errno = 0;
       file.close();
       if (!file) {

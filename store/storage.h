@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <ostream>
@@ -90,6 +92,15 @@ class TmxStorage {
   //  - kDamaged for a null item or a content that SaveToStream cannot inflate.
   void SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path) const;
 
+  // The item's uncompressed file in memory, as SaveToStream would write it, for a caller that
+  // unpacks ahead of writing; nothing when the content does not inflate (SaveToFile reports
+  // that when it comes to it). Never throws.
+  std::optional<std::string> UnpackedAhead(const TmxStoredItem* item) const noexcept;
+  // SaveToFile() of an item whose uncompressed file UnpackedAhead() gave as `unpacked`: the same
+  // file, written without inflating the item again.
+  void SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path,
+                  std::string_view unpacked) const;
+
   // Writes the item's uncompressed file at the destination's current position. A compressed
   // item is inflated afresh on every call, piece by piece through a fixed-size buffer; the
   // octets after the first L are not read. An item with empty content writes nothing. Throws
@@ -125,6 +136,9 @@ class TmxStorage {
  private:
   friend class TmxStoredItem;
 
+  // SaveToFile() with the file's octets written by `write`.
+  void SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path,
+                  const std::function<void(std::ostream&)>& write) const;
   void RenameItem(TmxStoredItem* item, std::string_view name);
   void ChangeCompression(TmxStoredItem* item, TCompressionLevel level);
   bool NameTaken(std::string_view name, const TmxStoredItem* except) const;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -169,6 +170,15 @@ TEST(StoreWriteOut, StoredContentDecidesWhatComesOut) {
     }
     EXPECT_EQ(ReadWholeFile(path), c.written);
     EXPECT_EQ(FolderNames(dir.path()), std::set<std::string>{"item.bin"});
+    // Unpacked ahead, the item gives the same file; a damaged one gives nothing ahead and is
+    // reported when it is written as above.
+    const std::optional<std::string> ahead = storage.UnpackedAhead(item);
+    EXPECT_EQ(ahead.has_value(), c.detail == nullptr);
+    if (ahead) {
+      WriteWholeFile(path, "old contents");
+      storage.SaveToFile(item, path, *ahead);
+      EXPECT_EQ(ReadWholeFile(path), c.written);
+    }
   }
 }
 
@@ -195,14 +205,20 @@ TEST(StoreWriteOut, FailuresNameTheFileAndTheReasonAndLeaveNothing) {
        "kaydedilemedi: bu adda bir klas\xF6r var, dosya de\xF0il."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.pathText);
-    try {
-      storage.SaveToFile(item, c.target);
-      FAIL() << "written";
-    } catch (const Error& e) {
-      EXPECT_EQ(e.kind(), c.kind);
-      EXPECT_EQ(e.message(), "\"" + c.pathText + "\" dosyas\xFD " + c.reason);
-      EXPECT_FALSE(e.detail().empty()) << "no system reason";
+    for (const bool ahead : {false, true}) {
+      SCOPED_TRACE(c.pathText + (ahead ? ", unpacked ahead" : ""));
+      try {
+        if (ahead) {
+          storage.SaveToFile(item, c.target, "data");
+        } else {
+          storage.SaveToFile(item, c.target);
+        }
+        FAIL() << "written";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.kind(), c.kind);
+        EXPECT_EQ(e.message(), "\"" + c.pathText + "\" dosyas\xFD " + c.reason);
+        EXPECT_FALSE(e.detail().empty()) << "no system reason";
+      }
     }
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
