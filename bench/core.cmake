@@ -1,4 +1,5 @@
 tolvar_add_bench(core_bench ${CMAKE_CURRENT_LIST_DIR}/core_pass_bench.cc LIBS tolvar_core)
+tolvar_link_optimized(core_bench)
 tolvar_add_bench(amounts_bench ${CMAKE_CURRENT_LIST_DIR}/amounts_bench.cc LIBS tolvar_core)
 target_include_directories(amounts_bench PRIVATE ${PROJECT_SOURCE_DIR})
 add_executable(minimal_pass ${CMAKE_CURRENT_LIST_DIR}/minimal_pass.cc)
