@@ -28,12 +28,14 @@ std::optional<Category> ClassifyByMembership(PassKind kind, bool inPriceCut, boo
 }
 
 ClassifiedLines::ClassifiedLines(LineReader& reader, PassKind kind, const PackCatalog& catalog,
-                                 const ReferenceLists& lists, bool priceCutListChosen)
+                                 const ReferenceLists& lists, bool priceCutListChosen,
+                                 std::optional<DetailTextWidths> detailWidths)
     : reader_(reader),
       kind_(kind),
       catalog_(catalog),
       lists_(lists),
-      priceCutListChosen_(priceCutListChosen) {
+      priceCutListChosen_(priceCutListChosen),
+      detailWidths_(detailWidths) {
   try {
     helper_ = std::thread([this] { Work(); });
   } catch (const std::system_error&) {
@@ -56,6 +58,7 @@ void ClassifiedLines::Classify(ClassifiedLine& line) const {
   line.isCode = false;
   line.entry = nullptr;
   line.category.reset();
+  line.prepared = false;
   if (line.header) return;
   line.fields = CutStockLossLine(line.raw);
   std::uint64_t code = 0;
@@ -82,6 +85,11 @@ void ClassifiedLines::Fill(Batch& batch) noexcept {
   batch.count = 0;
   batch.error = nullptr;
   batch.last = false;
+  batch.barcodes.clear();
+  // Room for every line's barcode at once, so that the views into it never move.
+  const std::size_t barcodeRoom =
+      detailWidths_ ? kLinesPerBatch * static_cast<std::size_t>(std::max(detailWidths_->barcode, 0))
+                    : 0;
   // The lines are copied first and cut afterwards, so that no view points into text that may
   // still move while it grows. The line records are made once and then reused.
   try {
@@ -90,6 +98,7 @@ void ClassifiedLines::Fill(Batch& batch) noexcept {
       batch.spans.reserve(kLinesPerBatch);
       batch.text.reserve(kBytesPerBatch + 256);
     }
+    batch.barcodes.reserve(barcodeRoom);
     std::string_view line;
     while (batch.spans.size() < kLinesPerBatch && batch.text.size() < kBytesPerBatch) {
       if (!reader_.NextLine(line)) {
@@ -105,10 +114,18 @@ void ClassifiedLines::Fill(Batch& batch) noexcept {
     batch.last = true;
   }
   batch.count = std::min(batch.spans.size(), batch.lines.size());
+  const bool prepare = detailWidths_ && batch.barcodes.capacity() >= barcodeRoom;
   for (std::size_t i = 0; i < batch.count; ++i) {
     ClassifiedLine& line = batch.lines[i];
     line.raw = std::string_view(batch.text.data() + batch.spans[i].first, batch.spans[i].second);
     Classify(line);
+    if (prepare && line.category) {
+      // Hashing the pack's texts here takes that work off the thread that records the packs.
+      const StockLossFields& f = line.fields;
+      PrepareDetailTexts(*detailWidths_, f.firmName, f.barcode, f.serialNumber, f.drugName,
+                         batch.barcodes, line.detailTexts);
+      line.prepared = true;
+    }
   }
 }
 

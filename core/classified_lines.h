@@ -44,13 +44,18 @@ struct ClassifiedLine {
   bool isCode = false;  // the barcode is the usual 13-digit code, looked up in the catalog
   const PackCatalog::Entry* entry = nullptr;  // its catalog entry, or null when it has none
   std::optional<Category> category;           // none: the pass ignores the pack
+  // For a pack with a category, when the detail table's widths were given: its detail texts.
+  bool prepared = false;
+  PreparedDetailTexts detailTexts;
 };
 
 class ClassifiedLines {
  public:
-  // The reader, catalog and lists must outlive this object and stay unchanged meanwhile.
+  // The reader, catalog and lists must outlive this object and stay unchanged meanwhile. With
+  // `detailWidths`, the packs' detail texts are prepared for those widths as well.
   ClassifiedLines(LineReader& reader, PassKind kind, const PackCatalog& catalog,
-                  const ReferenceLists& lists, bool priceCutListChosen);
+                  const ReferenceLists& lists, bool priceCutListChosen,
+                  std::optional<DetailTextWidths> detailWidths = std::nullopt);
   // Stops the helper thread and waits for it.
   ~ClassifiedLines();
   ClassifiedLines(const ClassifiedLines&) = delete;
@@ -66,6 +71,7 @@ class ClassifiedLines {
     std::vector<ClassifiedLine> lines;  // made once; the first `count` are this batch's
     std::size_t count = 0;
     std::vector<std::pair<std::size_t, std::size_t>> spans;  // where each line is in `text`
+    std::string barcodes;      // barcodes given their leading 0 for the detail table
     std::exception_ptr error;  // what reading threw after these lines
     bool last = false;         // the list ends with this batch
     bool full = false;         // made and not yet handed out entirely
@@ -82,6 +88,7 @@ class ClassifiedLines {
   const PackCatalog& catalog_;
   const ReferenceLists& lists_;
   const bool priceCutListChosen_;
+  const std::optional<DetailTextWidths> detailWidths_;
 
   std::array<Batch, kBatches> batches_;
   std::size_t current_ = 0;   // the batch being handed out

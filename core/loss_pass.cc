@@ -70,8 +70,9 @@ class FirmRows {
     std::array<int, 3> categoryRows{-1, -1, -1};
     int invoiceRow = -1;
   };
-  Entry& For(std::string_view firmName) {
-    return slots_[static_cast<std::size_t>(HashText(firmName)) & (kSlots - 1)];
+  // Any hash of the name will do, as long as one pass uses the same.
+  Entry& For(std::uint64_t firmNameHash) {
+    return slots_[static_cast<std::size_t>(firmNameHash) & (kSlots - 1)];
   }
 
  private:
@@ -80,11 +81,12 @@ class FirmRows {
 };
 
 void AddPackToFirm(LossTables& tables, Category category, const StockLossFields& line,
-                   const PackAmounts& amounts, PassContext& context, FirmRows* firmRows) {
+                   const PackAmounts& amounts, PassContext& context, FirmRows* firmRows,
+                   std::uint64_t firmNameHash) {
   MemTable& categoryTable = CategoryTable(tables, category);
   MemTable& invoiceTable = tables.memRapor;
   FirmRows::Entry unremembered;
-  FirmRows::Entry& remembered = firmRows != nullptr ? firmRows->For(line.firmName) : unremembered;
+  FirmRows::Entry& remembered = firmRows != nullptr ? firmRows->For(firmNameHash) : unremembered;
   int& categoryRow = remembered.categoryRows[static_cast<std::size_t>(category)];
   if (IsFirmRow(categoryTable, categoryRow, line.firmName)) {
     AddToFirmTotal(categoryTable, categoryRow, amounts.loss);
@@ -104,20 +106,38 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
 
 // Records a classified pack; the detail key is looked up once. `known` holds the pack's amounts
 // when the catalog gave them, else the price table is asked. `firmRows` (or null) remembers
-// where the firms' rows are.
+// where the firms' rows are; `prepared` (or null) holds the pack's detail texts made ahead.
 void RecordPack(Category category, const StockLossFields& line, const PackAmounts* known,
-                PassContext& context, std::string& scratch, FirmRows* firmRows) {
+                PassContext& context, std::string& scratch, FirmRows* firmRows,
+                const PreparedDetailTexts* prepared) {
   LossTables& tables = context.tables;
   MemTable& detail = tables.memStokZarar;
   // A repeated pack is recorded once: totals and detail list must agree, or a firm would be
   // invoiced twice for one physical pack.
-  if (!StartDetailRow(detail, line.firmName, line.barcode, line.serialNumber, scratch)) return;
+  const bool started = prepared != nullptr ? StartDetailRow(detail, *prepared)
+                                           : StartDetailRow(detail, line.firmName, line.barcode,
+                                                            line.serialNumber, scratch);
+  if (!started) return;
   MemTable& prices = tables.memFiyatListesi;
   if (!prices.Active()) prices.Open();  // as LookUpPackPrice does
   const PackAmounts amounts = known != nullptr ? *known : LookUpPackPrice(prices, line.barcode);
-  if (amounts.found) AddPackToFirm(tables, category, line, amounts, context, firmRows);
-  FinishDetailRow(detail, CategoryText(category), line.drugName,
-                  context.rowInputs.WarehouseName(), amounts.loss, context.rowCounter);
+  if (amounts.found) {
+    // The firms' rows are remembered by the hash of the name as the detail table keeps it.
+    std::uint64_t firmNameHash = 0;
+    if (prepared != nullptr) {
+      firmNameHash = prepared->firmName.hash;
+    } else if (firmRows != nullptr) {
+      firmNameHash = MemTable::PrepareText(line.firmName, DetailWidths(detail).firmName).hash;
+    }
+    AddPackToFirm(tables, category, line, amounts, context, firmRows, firmNameHash);
+  }
+  if (prepared != nullptr) {
+    FinishDetailRow(detail, CategoryText(category), *prepared, context.rowInputs.WarehouseName(),
+                    amounts.loss, context.rowCounter);
+  } else {
+    FinishDetailRow(detail, CategoryText(category), line.drugName,
+                    context.rowInputs.WarehouseName(), amounts.loss, context.rowCounter);
+  }
 }
 
 }  // namespace
@@ -150,7 +170,7 @@ void RecordLossPack(Category category, const StockLossLine& line, PassContext& c
   std::string scratch;
   const StockLossFields fields{line.firmName, line.barcode, line.drugName, line.serialNumber,
                                line.warehouseName};
-  RecordPack(category, fields, nullptr, context, scratch, nullptr);
+  RecordPack(category, fields, nullptr, context, scratch, nullptr, nullptr);
 }
 
 void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassContext& context) {
@@ -183,17 +203,21 @@ void RunLossPass(PassKind kind, SurveyedList& list, PassContext& context) {
     std::string scratch;
     const auto firmRows = std::make_unique<FirmRows>();
     std::uint64_t index = 0;
-    ClassifiedLines lines(reader, kind, catalog, context.lists, context.priceCutListChosen);
+    ClassifiedLines lines(reader, kind, catalog, context.lists, context.priceCutListChosen,
+                          DetailWidths(detail));
     while (const ClassifiedLine* line = lines.Next()) {
       if (line->category) {
+        const PreparedDetailTexts* prepared = line->prepared ? &line->detailTexts : nullptr;
         if (!context.tables.memStokZarar.Active()) {
           RecordLossPack(*line->category, ParseStockLossLine(line->raw), context);
         } else if (line->isCode) {
           const PackAmounts amounts =
               line->entry != nullptr ? catalog.Amounts(*line->entry) : PackAmounts{};
-          RecordPack(*line->category, line->fields, &amounts, context, scratch, firmRows.get());
+          RecordPack(*line->category, line->fields, &amounts, context, scratch, firmRows.get(),
+                     prepared);
         } else {
-          RecordPack(*line->category, line->fields, nullptr, context, scratch, firmRows.get());
+          RecordPack(*line->category, line->fields, nullptr, context, scratch, firmRows.get(),
+                     prepared);
         }
       }
       context.progress.SetPosition(scale.Position(index++));

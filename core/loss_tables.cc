@@ -94,9 +94,8 @@ void AccumulateInvoice(MemTable& t, std::string_view firmName, double loss, doub
 }
 
 std::string DetailBarcode(std::string_view barcode) {
-  std::string stored;
-  DetailBarcode(barcode, stored);
-  return stored;
+  std::string scratch;
+  return std::string(DetailBarcode(barcode, scratch));
 }
 
 std::string_view DetailBarcode(std::string_view barcode, std::string& scratch) {
@@ -119,16 +118,71 @@ bool StartDetailRow(MemTable& t, std::string_view firmName, std::string_view bar
                            {firmName, DetailBarcode(barcode, scratch), serialNumber});
 }
 
-void FinishDetailRow(MemTable& t, std::string_view categoryText, std::string_view drugName,
-                     std::string_view typedWarehouse, double loss, int& rowCounter) {
+namespace {
+
+// The rest of a started detail row; `setDrugName` sets its drug name.
+template <typename SetDrugName>
+void FinishRow(MemTable& t, std::string_view categoryText, SetDrugName setDrugName,
+               std::string_view typedWarehouse, double loss, int& rowCounter) {
   using namespace detail_field;
   t.SetText(kZararTipi, categoryText);
-  t.SetText(kUrunAdi, drugName);
+  setDrugName();
   t.SetText(kDepoAdi, typedWarehouse);
   t.SetCurrency(kFiyat, loss);
   t.SetInteger(kSiraNo, rowCounter);
   t.Post();
   ++rowCounter;
+}
+
+}  // namespace
+
+void FinishDetailRow(MemTable& t, std::string_view categoryText, std::string_view drugName,
+                     std::string_view typedWarehouse, double loss, int& rowCounter) {
+  FinishRow(
+      t, categoryText, [&] { t.SetText(detail_field::kUrunAdi, drugName); }, typedWarehouse, loss,
+      rowCounter);
+}
+
+DetailTextWidths DetailWidths(const MemTable& t) {
+  using namespace detail_field;
+  const auto& fields = t.Fields();
+  return {fields[kFirmaAdi].size, fields[kBarkod].size, fields[kSeriNo].size,
+          fields[kUrunAdi].size};
+}
+
+void PrepareDetailTexts(const DetailTextWidths& widths, std::string_view firmName,
+                        std::string_view barcode, std::string_view serialNumber,
+                        std::string_view drugName, std::string& barcodeRoom,
+                        PreparedDetailTexts& prepared) {
+  prepared.firmName = MemTable::PrepareText(firmName, widths.firmName);
+  if (barcode.empty() || barcode.front() != '0') {
+    // 0 + barcode, as much of it as the field keeps.
+    const auto kept =
+        std::min(barcode.size() + 1, static_cast<std::size_t>(std::max(widths.barcode, 0)));
+    const std::size_t start = barcodeRoom.size();
+    if (kept > 0) {
+      barcodeRoom.push_back('0');
+      barcodeRoom.append(barcode.substr(0, kept - 1));
+    }
+    barcode = std::string_view(barcodeRoom.data() + start, kept);
+  }
+  prepared.barcode = MemTable::PrepareText(barcode, widths.barcode);
+  prepared.serialNumber = MemTable::PrepareText(serialNumber, widths.serialNumber);
+  prepared.drugName = MemTable::PrepareText(drugName, widths.drugName);
+}
+
+bool StartDetailRow(MemTable& t, const PreparedDetailTexts& prepared) {
+  using namespace detail_field;
+  return !t.LocateOrAppendPrepared({kFirmaAdi, kBarkod, kSeriNo},
+                                   {prepared.firmName, prepared.barcode, prepared.serialNumber});
+}
+
+void FinishDetailRow(MemTable& t, std::string_view categoryText,
+                     const PreparedDetailTexts& prepared, std::string_view typedWarehouse,
+                     double loss, int& rowCounter) {
+  FinishRow(
+      t, categoryText, [&] { t.SetPreparedText(detail_field::kUrunAdi, prepared.drugName); },
+      typedWarehouse, loss, rowCounter);
 }
 
 bool AppendDetailRow(MemTable& t, std::string_view categoryText, std::string_view firmName,

@@ -103,6 +103,35 @@ void FinishDetailRow(MemTable& detailTable, std::string_view categoryText,
                      std::string_view drugName, std::string_view typedWarehouse, double loss,
                      int& rowCounter);
 
+// A pack's texts prepared for the detail table ahead, possibly on another thread: its key as
+// StartDetailRow() looks it up and its drug name, each cut and hashed for its field.
+struct PreparedDetailTexts {
+  MemTable::PreparedText firmName;
+  MemTable::PreparedText barcode;  // as DetailBarcode() gives it
+  MemTable::PreparedText serialNumber;
+  MemTable::PreparedText drugName;
+};
+// The widths of those fields, read once from the detail table's field list.
+struct DetailTextWidths {
+  int firmName = 0;
+  int barcode = 0;
+  int serialNumber = 0;
+  int drugName = 0;
+};
+DetailTextWidths DetailWidths(const MemTable& detailTable);
+// Prepares a pack's texts. A barcode that needs its leading 0 is written at the end of
+// `barcodeRoom`, which must have room for `widths.barcode` more octets without growing, so that
+// the views into it stay valid.
+void PrepareDetailTexts(const DetailTextWidths& widths, std::string_view firmName,
+                        std::string_view barcode, std::string_view serialNumber,
+                        std::string_view drugName, std::string& barcodeRoom,
+                        PreparedDetailTexts& prepared);
+// StartDetailRow() and FinishDetailRow() with the prepared texts.
+bool StartDetailRow(MemTable& detailTable, const PreparedDetailTexts& prepared);
+void FinishDetailRow(MemTable& detailTable, std::string_view categoryText,
+                     const PreparedDetailTexts& prepared, std::string_view typedWarehouse,
+                     double loss, int& rowCounter);
+
 // Appends the pack's detail row numbered `rowCounter` and advances the counter, unless the pack
 // already has a row; returns whether it appended.
 bool AppendDetailRow(MemTable& detailTable, std::string_view categoryText,

@@ -317,16 +317,22 @@ void MemTable::InvalidateIndexes() {
   missIndex_ = nullptr;
 }
 
-MemTable::Index::Slot* MemTable::Find(std::initializer_list<int> fields,
-                                      std::initializer_list<std::string_view> values,
-                                      Index** index, std::uint32_t* hash,
-                                      std::string_view* keys, std::uint64_t* valueHashes) {
-  if (fields.size() != values.size() || fields.size() == 0 || fields.size() > kMaxKeyFields) {
+MemTable::Index* MemTable::FindIndex(std::initializer_list<int> fields, std::size_t valueCount) {
+  if (fields.size() != valueCount || fields.size() == 0 || fields.size() > kMaxKeyFields) {
     throw Error(name_ + ": arama alanlar\xFD ile de\xF0" "erleri uyu\xFEmuyor");
   }
   if (!active_) return nullptr;
   Index& found = IndexFor(fields);
   if (!found.valid) Rebuild(found);
+  return &found;
+}
+
+MemTable::Index::Slot* MemTable::Find(std::initializer_list<int> fields,
+                                      std::initializer_list<std::string_view> values, Index** index,
+                                      std::uint32_t* hash, std::string_view* keys,
+                                      std::uint64_t* valueHashes) {
+  Index* found = FindIndex(fields, values.size());
+  if (found == nullptr) return nullptr;
 
   // The key is taken as the row would store it: each value cut to its field's width.
   std::size_t i = 0;
@@ -335,10 +341,15 @@ MemTable::Index::Slot* MemTable::Find(std::initializer_list<int> fields,
     keys[i++] = value->substr(0, columns_[static_cast<std::size_t>(f)].width);
     ++value;
   }
-  *index = &found;
+  *index = found;
   for (std::size_t k = 0; k < fields.size(); ++k) valueHashes[k] = HashText(keys[k]);
   *hash = KeyHash(valueHashes, fields.size());
-  return &FindSlot(found, *hash, keys);
+  return &FindSlot(*found, *hash, keys);
+}
+
+MemTable::PreparedText MemTable::PrepareText(std::string_view value, int width) {
+  const std::string_view cut = value.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+  return PreparedText{cut, HashText(cut)};
 }
 
 bool MemTable::Locate(std::initializer_list<int> fields,
@@ -356,13 +367,45 @@ bool MemTable::Locate(std::initializer_list<int> fields,
 bool MemTable::LocateOrAppend(std::initializer_list<int> fields,
                               std::initializer_list<std::string_view> values) {
   RequireActive();
-  Index* index = nullptr;
-  std::uint32_t hash = 0;
+  Index* index = FindIndex(fields, values.size());
   std::string_view keys[kMaxKeyFields];
   std::uint64_t valueHashes[kMaxKeyFields];
-  const Index::Slot* slot = Find(fields, values, &index, &hash, keys, valueHashes);
-  if (slot->row >= 0) {
-    current_ = slot->row;
+  std::size_t i = 0;
+  auto value = values.begin();
+  for (int f : fields) {
+    keys[i] = value->substr(0, columns_[static_cast<std::size_t>(f)].width);
+    valueHashes[i] = HashText(keys[i]);
+    ++i;
+    ++value;
+  }
+  return LocateOrAppendKey(fields, *index, keys, valueHashes);
+}
+
+bool MemTable::LocateOrAppendPrepared(std::initializer_list<int> fields,
+                                      std::initializer_list<PreparedText> values) {
+  RequireActive();
+  Index* index = FindIndex(fields, values.size());
+  std::string_view keys[kMaxKeyFields];
+  std::uint64_t valueHashes[kMaxKeyFields];
+  std::size_t i = 0;
+  auto value = values.begin();
+  for (int f : fields) {
+    // A value prepared for a wider field is cut here, and hashed again.
+    const std::size_t width = columns_[static_cast<std::size_t>(f)].width;
+    keys[i] = value->text.substr(0, width);
+    valueHashes[i] = keys[i].size() == value->text.size() ? value->hash : HashText(keys[i]);
+    ++i;
+    ++value;
+  }
+  return LocateOrAppendKey(fields, *index, keys, valueHashes);
+}
+
+bool MemTable::LocateOrAppendKey(std::initializer_list<int> fields, Index& index,
+                                 const std::string_view* keys, const std::uint64_t* valueHashes) {
+  const std::uint32_t hash = KeyHash(valueHashes, fields.size());
+  const Index::Slot& slot = FindSlot(index, hash, keys);
+  if (slot.row >= 0) {
+    current_ = slot.row;
     return true;
   }
   Append();
@@ -371,9 +414,9 @@ bool MemTable::LocateOrAppend(std::initializer_list<int> fields,
     SetCutText(f, keys[i], &valueHashes[i]);
     ++i;
   }
-  missIndex_ = index;
+  missIndex_ = &index;
   missHash_ = hash;
-  missSlot_ = static_cast<std::size_t>(slot - index->buckets.data());
+  missSlot_ = static_cast<std::size_t>(&slot - index.buckets.data());
   return false;
 }
 
@@ -397,6 +440,20 @@ void MemTable::SetText(int field, std::string_view value) {
   const auto& def = Def(field);
   if (def.type != FieldType::kText) throw Error(name_ + "." + def.name + ": metin alan\xFD de\xF0il");
   SetCutText(field, value.substr(0, columns_[static_cast<std::size_t>(field)].width), nullptr);
+}
+
+void MemTable::SetPreparedText(int field, PreparedText value) {
+  RequireEditing();
+  const auto& def = Def(field);
+  if (def.type != FieldType::kText)
+    throw Error(name_ + "." + def.name + ": metin alan\xFD de\xF0il");
+  const std::string_view cut =
+      value.text.substr(0, columns_[static_cast<std::size_t>(field)].width);
+  if (cut.size() == value.text.size()) {
+    SetCutText(field, cut, &value.hash);
+  } else {
+    SetCutText(field, cut, nullptr);
+  }
 }
 
 void MemTable::SetCutText(int field, std::string_view value, const std::uint64_t* valueHash) {

@@ -127,11 +127,24 @@ class MemTable {
   bool LocateOrAppend(std::initializer_list<int> fields,
                       std::initializer_list<std::string_view> values);
 
+  // A text value prepared for a field ahead, on any thread (PrepareText): cut to the field's
+  // width, with the HashText() of what is left. A find or a SetText() with it does neither again.
+  struct PreparedText {
+    std::string_view text;
+    std::uint64_t hash = 0;
+  };
+  static PreparedText PrepareText(std::string_view value, int width);
+  // LocateOrAppend() of values prepared for their fields, with the same result.
+  bool LocateOrAppendPrepared(std::initializer_list<int> fields,
+                              std::initializer_list<PreparedText> values);
+
   // Starts a new row that Post() appends at the end, or an edit of the current row. An edit
   // writes only the fields that were set, in place.
   void Append();
   void Edit();
   void SetText(int field, std::string_view value);
+  // SetText() of a value prepared for this field.
+  void SetPreparedText(int field, PreparedText value);
   void SetInteger(int field, std::int32_t value);
   void SetFloat(int field, double value);
   void SetCurrency(int field, double value);
@@ -242,6 +255,11 @@ class MemTable {
   Index::Slot* Find(std::initializer_list<int> fields,
                     std::initializer_list<std::string_view> values, Index** index,
                     std::uint32_t* hash, std::string_view* keys, std::uint64_t* valueHashes);
+  // The index over `fields`, valid, or null when the table is closed; throws for a bad list.
+  Index* FindIndex(std::initializer_list<int> fields, std::size_t valueCount);
+  // LocateOrAppend() once the key's values are cut and hashed.
+  bool LocateOrAppendKey(std::initializer_list<int> fields, Index& index,
+                         const std::string_view* keys, const std::uint64_t* valueHashes);
   // Reports a change now, or notes it while refresh is suspended.
   void Changed(TableChange change);
   void Notify(const TableChange& change);

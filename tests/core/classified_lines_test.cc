@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/loss_tables.h"
+#include "core/text_hash.h"
 #include "reference_codes.h"
 #include "temp_dir.h"
 
@@ -54,7 +55,8 @@ TEST(ClassifiedLines, HandsOutEveryLineInOrderAsTheSteppedRulesSay) {
                    << "kind " << static_cast<int>(kind) << " chosen " << chosen);
       LineReader reader(path);
       reader.CountLines();
-      ClassifiedLines lines(reader, kind, catalog, lists, chosen);
+      ClassifiedLines lines(reader, kind, catalog, lists, chosen,
+                            DetailWidths(tables.memStokZarar));
       std::size_t i = 0;
       int classified = 0;
       while (const ClassifiedLine* line = lines.Next()) {
@@ -68,7 +70,23 @@ TEST(ClassifiedLines, HandsOutEveryLineInOrderAsTheSteppedRulesSay) {
           EXPECT_EQ(line->fields.drugName, fields.drugName) << "line " << i;
           EXPECT_EQ(line->category, ClassifyPack(kind, fields.barcode, lists, chosen))
               << "line " << i << " " << fields.barcode;
-          if (line->category) ++classified;
+          if (line->category) {
+            ++classified;
+            // The detail texts as the detail table would cut and hash them.
+            ASSERT_TRUE(line->prepared) << "line " << i;
+            const PreparedDetailTexts& texts = line->detailTexts;
+            const std::pair<MemTable::PreparedText, std::string> wanted[] = {
+                {texts.firmName, std::string(fields.firmName.substr(0, 50))},
+                {texts.barcode, DetailBarcode(fields.barcode).substr(0, 20)},
+                {texts.serialNumber, std::string(fields.serialNumber.substr(0, 20))},
+                {texts.drugName, std::string(fields.drugName.substr(0, 50))}};
+            for (const auto& [preparedText, value] : wanted) {
+              EXPECT_EQ(preparedText.text, value) << "line " << i;
+              EXPECT_EQ(preparedText.hash, HashText(value)) << "line " << i;
+            }
+          } else {
+            EXPECT_FALSE(line->prepared) << "line " << i;
+          }
         }
         ++i;
       }

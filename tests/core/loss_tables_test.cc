@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace tolvar {
 namespace {
 
@@ -78,6 +82,52 @@ TEST(AppendDetailRow, StoresTheFourteenDigitBarcodeAndSkipsRepeats) {
   EXPECT_EQ(t.memStokZarar.Float(0, kFiyat), 7.2074);
   EXPECT_EQ(t.memStokZarar.Integer(0, kSiraNo), 1);
   EXPECT_EQ(t.memStokZarar.Integer(1, kSiraNo), 2);
+}
+
+// The prepared detail texts find the rows the plain steps made, and the other way round.
+TEST(PrepareDetailTexts, GiveTheKeyThePlainStepsStore) {
+  LossTables t;
+  t.memStokZarar.Open();
+  const DetailTextWidths widths = DetailWidths(t.memStokZarar);
+  EXPECT_EQ(widths.firmName, 50);
+  EXPECT_EQ(widths.barcode, 20);
+  const std::string firm(60, 'f');
+  const std::string longBarcode(25, '8');
+  const std::string barcodes[] = {"8697929010313", "0697929010313", "", longBarcode};
+  const std::string serials[] = {"SN0", "SN1", "SN2", "SN3"};
+  // Room for every barcode at once: the views handed out earlier must stay valid.
+  std::string room;
+  room.reserve(std::size(barcodes) * static_cast<std::size_t>(widths.barcode));
+  std::vector<PreparedDetailTexts> prepared(std::size(barcodes));
+  for (std::size_t i = 0; i < std::size(barcodes); ++i) {
+    PrepareDetailTexts(widths, firm, barcodes[i], serials[i], "ILAC", room, prepared[i]);
+  }
+  int counter = 1;
+  for (std::size_t i = 0; i < std::size(barcodes); ++i) {
+    SCOPED_TRACE(barcodes[i]);
+    EXPECT_EQ(prepared[i].barcode.text, DetailBarcode(barcodes[i]).substr(0, 20));
+    if (i % 2 == 0) {
+      // Made by the plain steps: the prepared key finds it.
+      ASSERT_TRUE(AppendDetailRow(t.memStokZarar, "Kamu", firm, barcodes[i], "ILAC", serials[i],
+                                  "Depom", 1.5, counter));
+      EXPECT_FALSE(StartDetailRow(t.memStokZarar, prepared[i]));
+    } else {
+      // Made with the prepared texts: the plain steps find it.
+      ASSERT_TRUE(StartDetailRow(t.memStokZarar, prepared[i]));
+      FinishDetailRow(t.memStokZarar, "Kamu", prepared[i], "Depom", 1.5, counter);
+      EXPECT_TRUE(HasDetailRow(t.memStokZarar, firm, barcodes[i], serials[i]));
+      std::string scratch;
+      EXPECT_FALSE(StartDetailRow(t.memStokZarar, firm, barcodes[i], serials[i], scratch));
+    }
+  }
+  ASSERT_EQ(t.memStokZarar.RecordCount(), 4);
+  using namespace detail_field;
+  for (int row = 0; row < 4; ++row) {
+    EXPECT_EQ(t.memStokZarar.Text(row, kFirmaAdi), std::string(50, 'f'));
+    EXPECT_EQ(t.memStokZarar.Text(row, kUrunAdi), "ILAC");
+    EXPECT_EQ(t.memStokZarar.Integer(row, kSiraNo), row + 1);
+  }
+  EXPECT_EQ(t.memStokZarar.Text(3, kBarkod), "0" + std::string(19, '8'));
 }
 
 }  // namespace

@@ -256,6 +256,45 @@ TEST(MemTable, LocateOrAppendFindsOrStartsTheRowWithItsKey) {
   EXPECT_THROW(t.LocateOrAppend({0}, {"a"}), Error);
 }
 
+// Values prepared ahead find and store exactly as plain ones, also when they were prepared for
+// a wider field than the one they go into.
+TEST(MemTable, PreparedValuesFindAndStoreAsPlainOnes) {
+  MemTable t = MakeTable();
+  t.Open();
+  AddRow(t, "a", "1", 1);
+  const auto prepared = [](std::string_view value, int width) {
+    return MemTable::PrepareText(value, width);
+  };
+  EXPECT_EQ(prepared("bbbbbbb", 5).text, "bbbbb");
+
+  ASSERT_TRUE(t.LocateOrAppendPrepared({0, 1}, {prepared("a", 5), prepared("1", 3)}));
+  EXPECT_EQ(t.CurrentRow(), 0);
+  ASSERT_FALSE(t.LocateOrAppendPrepared({0, 1}, {prepared("bbbbbbb", 50), prepared("2", 3)}));
+  t.SetPreparedText(1, prepared("2", 3));
+  t.Post();
+  EXPECT_EQ(t.Text(1, 0), "bbbbb");
+  ASSERT_TRUE(t.LocateOrAppend({0, 1}, {"bbbbb", "2"}));
+  EXPECT_EQ(t.CurrentRow(), 1);
+  ASSERT_TRUE(t.LocateOrAppendPrepared({0, 1}, {prepared("bbbbb", 5), prepared("2", 3)}));
+  EXPECT_EQ(t.CurrentRow(), 1);
+
+  // SetPreparedText() cuts a value prepared for a wider field, and the index hears of it.
+  ASSERT_FALSE(t.LocateOrAppendPrepared({0}, {prepared("c", 5)}));
+  t.SetPreparedText(0, prepared("dddddddd", 8));
+  t.Post();
+  EXPECT_EQ(t.Text(2, 0), "ddddd");
+  EXPECT_FALSE(t.Locate({0}, {"c"}));
+  ASSERT_TRUE(t.Locate({0}, {"ddddd"}));
+  EXPECT_EQ(t.CurrentRow(), 2);
+
+  t.Append();
+  EXPECT_THROW(t.SetPreparedText(2, prepared("1", 5)), Error);  // not a text field
+  t.Cancel();
+  EXPECT_THROW(t.LocateOrAppendPrepared({0, 1}, {prepared("a", 5)}), Error);
+  t.Close();
+  EXPECT_THROW(t.LocateOrAppendPrepared({0}, {prepared("a", 5)}), Error);
+}
+
 TEST(MemTable, EditWritesOnlyTheFieldsSetAndRowCopiesEveryValue) {
   MemTable t = MakeTable();
   t.Open();
