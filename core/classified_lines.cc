@@ -8,10 +8,13 @@ namespace tolvar {
 namespace {
 
 // A batch ends after this many lines or once its text passes this size (a longer line still
-// goes in whole). Small enough that three batches are little memory and the helper stays only
-// a little ahead; large enough that handing a batch over costs nothing per line.
-constexpr std::size_t kLinesPerBatch = 512;
-constexpr std::size_t kBytesPerBatch = 128 * 1024;
+// goes in whole). Large enough that the helper, which has the lighter share of the work, stays
+// ahead through the pauses of either thread (a read, a page of new memory, the other programs
+// on the machine) and that handing a batch over costs nothing per line; the batches are still
+// little memory beside the tables. The first batch is small, so that the pass starts at once.
+constexpr std::size_t kFirstBatchLines = 256;
+constexpr std::size_t kLinesPerBatch = 2048;
+constexpr std::size_t kBytesPerBatch = 512 * 1024;
 
 }  // namespace
 
@@ -79,7 +82,7 @@ void ClassifiedLines::Classify(ClassifiedLine& line) const {
   }
 }
 
-void ClassifiedLines::Fill(Batch& batch) noexcept {
+void ClassifiedLines::Fill(Batch& batch, std::size_t maxLines) noexcept {
   batch.text.clear();
   batch.spans.clear();
   batch.count = 0;
@@ -100,7 +103,7 @@ void ClassifiedLines::Fill(Batch& batch) noexcept {
     }
     batch.barcodes.reserve(barcodeRoom);
     std::string_view line;
-    while (batch.spans.size() < kLinesPerBatch && batch.text.size() < kBytesPerBatch) {
+    while (batch.spans.size() < maxLines && batch.text.size() < kBytesPerBatch) {
       if (!reader_.NextLine(line)) {
         batch.last = true;
         break;
@@ -130,6 +133,7 @@ void ClassifiedLines::Fill(Batch& batch) noexcept {
 }
 
 void ClassifiedLines::Work() {
+  std::size_t maxLines = kFirstBatchLines;
   for (std::size_t i = 0;; i = (i + 1) % kBatches) {
     Batch& batch = batches_[i];
     {
@@ -138,7 +142,8 @@ void ClassifiedLines::Work() {
       if (stop_) return;
     }
     // The pass's thread touches a batch only while it is full: this one is the helper's.
-    Fill(batch);
+    Fill(batch, maxLines);
+    maxLines = kLinesPerBatch;
     const bool last = batch.last;
     {
       const std::lock_guard<std::mutex> lock(mutex_);
@@ -158,7 +163,7 @@ const ClassifiedLine* ClassifiedLines::Next() {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return batch.full; });
       } else {
-        Fill(batch);
+        Fill(batch, kLinesPerBatch);
         batch.full = true;
       }
       started_ = true;

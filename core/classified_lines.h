@@ -76,10 +76,10 @@ class ClassifiedLines {
     bool last = false;         // the list ends with this batch
     bool full = false;         // made and not yet handed out entirely
   };
-  static constexpr std::size_t kBatches = 3;
+  static constexpr std::size_t kBatches = 4;
 
-  // Reads the next lines into `batch` and classifies them; never throws.
-  void Fill(Batch& batch) noexcept;
+  // Reads at most `maxLines` further lines into `batch` and classifies them; never throws.
+  void Fill(Batch& batch, std::size_t maxLines) noexcept;
   void Classify(ClassifiedLine& line) const;
   void Work();
 

@@ -32,8 +32,8 @@ std::string MixedList() {
                                   "ABC" + std::string(testing::kA),
                                   testing::kB,
                                   ""};
-  for (int i = 0; i < 2500; ++i) {
-    const std::string drug = i == 1234 ? std::string(300 * 1024, 'X') : "ILAC " + std::to_string(i);
+  for (int i = 0; i < 9000; ++i) {
+    const std::string drug = i == 1234 ? std::string(600 * 1024, 'X') : "ILAC " + std::to_string(i);
     text += Line("Firma " + std::to_string(i % 7), barcodes[i % 7], drug);
     text += i % 97 == 0 ? "\r\n\r\n" : "\r\n";
   }
