@@ -368,40 +368,32 @@ bool MemTable::LocateOrAppend(std::initializer_list<int> fields,
                               std::initializer_list<std::string_view> values) {
   RequireActive();
   Index* index = FindIndex(fields, values.size());
-  std::string_view keys[kMaxKeyFields];
-  std::uint64_t valueHashes[kMaxKeyFields];
+  PreparedText prepared[kMaxKeyFields];
   std::size_t i = 0;
   auto value = values.begin();
-  for (int f : fields) {
-    keys[i] = value->substr(0, columns_[static_cast<std::size_t>(f)].width);
-    valueHashes[i] = HashText(keys[i]);
-    ++i;
-    ++value;
-  }
-  return LocateOrAppendKey(fields, *index, keys, valueHashes);
+  for (int f : fields)
+    prepared[i++] = PrepareText(*value++, fields_[static_cast<std::size_t>(f)].size);
+  return LocateOrAppendKey(fields, *index, prepared);
 }
 
 bool MemTable::LocateOrAppendPrepared(std::initializer_list<int> fields,
                                       std::initializer_list<PreparedText> values) {
   RequireActive();
   Index* index = FindIndex(fields, values.size());
-  std::string_view keys[kMaxKeyFields];
-  std::uint64_t valueHashes[kMaxKeyFields];
-  std::size_t i = 0;
-  auto value = values.begin();
-  for (int f : fields) {
-    // A value prepared for a wider field is cut here, and hashed again.
-    const std::size_t width = columns_[static_cast<std::size_t>(f)].width;
-    keys[i] = value->text.substr(0, width);
-    valueHashes[i] = keys[i].size() == value->text.size() ? value->hash : HashText(keys[i]);
-    ++i;
-    ++value;
-  }
-  return LocateOrAppendKey(fields, *index, keys, valueHashes);
+  return LocateOrAppendKey(fields, *index, values.begin());
 }
 
 bool MemTable::LocateOrAppendKey(std::initializer_list<int> fields, Index& index,
-                                 const std::string_view* keys, const std::uint64_t* valueHashes) {
+                                 const PreparedText* values) {
+  std::string_view keys[kMaxKeyFields];
+  std::uint64_t valueHashes[kMaxKeyFields];
+  std::size_t i = 0;
+  for (int f : fields) {
+    // A value prepared for a wider field is cut here, and hashed again.
+    keys[i] = values[i].text.substr(0, columns_[static_cast<std::size_t>(f)].width);
+    valueHashes[i] = keys[i].size() == values[i].text.size() ? values[i].hash : HashText(keys[i]);
+    ++i;
+  }
   const std::uint32_t hash = KeyHash(valueHashes, fields.size());
   const Index::Slot& slot = FindSlot(index, hash, keys);
   if (slot.row >= 0) {
@@ -409,7 +401,7 @@ bool MemTable::LocateOrAppendKey(std::initializer_list<int> fields, Index& index
     return true;
   }
   Append();
-  std::size_t i = 0;
+  i = 0;
   for (int f : fields) {
     SetCutText(f, keys[i], &valueHashes[i]);
     ++i;

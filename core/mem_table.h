@@ -257,9 +257,9 @@ class MemTable {
                     std::uint32_t* hash, std::string_view* keys, std::uint64_t* valueHashes);
   // The index over `fields`, valid, or null when the table is closed; throws for a bad list.
   Index* FindIndex(std::initializer_list<int> fields, std::size_t valueCount);
-  // LocateOrAppend() once the key's values are cut and hashed.
+  // LocateOrAppend() once the key's values are prepared (`values`, one per field).
   bool LocateOrAppendKey(std::initializer_list<int> fields, Index& index,
-                         const std::string_view* keys, const std::uint64_t* valueHashes);
+                         const PreparedText* values);
   // Reports a change now, or notes it while refresh is suspended.
   void Changed(TableChange change);
   void Notify(const TableChange& change);
