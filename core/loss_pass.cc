@@ -70,7 +70,7 @@ class FirmRows {
     std::array<int, 3> categoryRows{-1, -1, -1};
     int invoiceRow = -1;
   };
-  // Any hash of the name will do, as long as one pass uses the same.
+  // Any hash of the name will do: a slot is only a guess, checked against the stored name.
   Entry& For(std::uint64_t firmNameHash) {
     return slots_[static_cast<std::size_t>(firmNameHash) & (kSlots - 1)];
   }
@@ -106,38 +106,34 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
 
 // Records a classified pack; the detail key is looked up once. `known` holds the pack's amounts
 // when the catalog gave them, else the price table is asked. `firmRows` (or null) remembers
-// where the firms' rows are; `prepared` (or null) holds the pack's detail texts made ahead.
+// where the firms' rows are; `prepared` (or null) holds the pack's detail texts made ahead, and
+// they are made here otherwise, in `scratch`.
 void RecordPack(Category category, const StockLossFields& line, const PackAmounts* known,
                 PassContext& context, std::string& scratch, FirmRows* firmRows,
                 const PreparedDetailTexts* prepared) {
   LossTables& tables = context.tables;
   MemTable& detail = tables.memStokZarar;
+  PreparedDetailTexts preparedHere;
+  if (prepared == nullptr) {
+    const DetailTextWidths widths = DetailWidths(detail);
+    scratch.clear();
+    scratch.reserve(static_cast<std::size_t>(std::max(widths.barcode, 0)));
+    PrepareDetailTexts(widths, line.firmName, line.barcode, line.serialNumber, line.drugName,
+                       scratch, preparedHere);
+    prepared = &preparedHere;
+  }
   // A repeated pack is recorded once: totals and detail list must agree, or a firm would be
   // invoiced twice for one physical pack.
-  const bool started = prepared != nullptr ? StartDetailRow(detail, *prepared)
-                                           : StartDetailRow(detail, line.firmName, line.barcode,
-                                                            line.serialNumber, scratch);
-  if (!started) return;
+  if (!StartDetailRow(detail, *prepared)) return;
   MemTable& prices = tables.memFiyatListesi;
   if (!prices.Active()) prices.Open();  // as LookUpPackPrice does
   const PackAmounts amounts = known != nullptr ? *known : LookUpPackPrice(prices, line.barcode);
   if (amounts.found) {
     // The firms' rows are remembered by the hash of the name as the detail table keeps it.
-    std::uint64_t firmNameHash = 0;
-    if (prepared != nullptr) {
-      firmNameHash = prepared->firmName.hash;
-    } else if (firmRows != nullptr) {
-      firmNameHash = MemTable::PrepareText(line.firmName, DetailWidths(detail).firmName).hash;
-    }
-    AddPackToFirm(tables, category, line, amounts, context, firmRows, firmNameHash);
+    AddPackToFirm(tables, category, line, amounts, context, firmRows, prepared->firmName.hash);
   }
-  if (prepared != nullptr) {
-    FinishDetailRow(detail, CategoryText(category), *prepared, context.rowInputs.WarehouseName(),
-                    amounts.loss, context.rowCounter);
-  } else {
-    FinishDetailRow(detail, CategoryText(category), line.drugName,
-                    context.rowInputs.WarehouseName(), amounts.loss, context.rowCounter);
-  }
+  FinishDetailRow(detail, CategoryText(category), *prepared, context.rowInputs.WarehouseName(),
+                  amounts.loss, context.rowCounter);
 }
 
 }  // namespace

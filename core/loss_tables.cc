@@ -118,31 +118,6 @@ bool StartDetailRow(MemTable& t, std::string_view firmName, std::string_view bar
                            {firmName, DetailBarcode(barcode, scratch), serialNumber});
 }
 
-namespace {
-
-// The rest of a started detail row; `setDrugName` sets its drug name.
-template <typename SetDrugName>
-void FinishRow(MemTable& t, std::string_view categoryText, SetDrugName setDrugName,
-               std::string_view typedWarehouse, double loss, int& rowCounter) {
-  using namespace detail_field;
-  t.SetText(kZararTipi, categoryText);
-  setDrugName();
-  t.SetText(kDepoAdi, typedWarehouse);
-  t.SetCurrency(kFiyat, loss);
-  t.SetInteger(kSiraNo, rowCounter);
-  t.Post();
-  ++rowCounter;
-}
-
-}  // namespace
-
-void FinishDetailRow(MemTable& t, std::string_view categoryText, std::string_view drugName,
-                     std::string_view typedWarehouse, double loss, int& rowCounter) {
-  FinishRow(
-      t, categoryText, [&] { t.SetText(detail_field::kUrunAdi, drugName); }, typedWarehouse, loss,
-      rowCounter);
-}
-
 DetailTextWidths DetailWidths(const MemTable& t) {
   using namespace detail_field;
   const auto& fields = t.Fields();
@@ -180,9 +155,14 @@ bool StartDetailRow(MemTable& t, const PreparedDetailTexts& prepared) {
 void FinishDetailRow(MemTable& t, std::string_view categoryText,
                      const PreparedDetailTexts& prepared, std::string_view typedWarehouse,
                      double loss, int& rowCounter) {
-  FinishRow(
-      t, categoryText, [&] { t.SetPreparedText(detail_field::kUrunAdi, prepared.drugName); },
-      typedWarehouse, loss, rowCounter);
+  using namespace detail_field;
+  t.SetText(kZararTipi, categoryText);
+  t.SetPreparedText(kUrunAdi, prepared.drugName);
+  t.SetText(kDepoAdi, typedWarehouse);
+  t.SetCurrency(kFiyat, loss);
+  t.SetInteger(kSiraNo, rowCounter);
+  t.Post();
+  ++rowCounter;
 }
 
 bool AppendDetailRow(MemTable& t, std::string_view categoryText, std::string_view firmName,
@@ -192,9 +172,13 @@ bool AppendDetailRow(MemTable& t, std::string_view categoryText, std::string_vie
   if (!t.Active()) {
     t.Append();  // throws: a closed table takes no rows
   }
-  std::string scratch;
-  if (!StartDetailRow(t, firmName, barcode, serialNumber, scratch)) return false;
-  FinishDetailRow(t, categoryText, drugName, typedWarehouse, loss, rowCounter);
+  std::string barcodeRoom;
+  barcodeRoom.reserve(static_cast<std::size_t>(std::max(DetailWidths(t).barcode, 0)));
+  PreparedDetailTexts prepared;
+  PrepareDetailTexts(DetailWidths(t), firmName, barcode, serialNumber, drugName, barcodeRoom,
+                     prepared);
+  if (!StartDetailRow(t, prepared)) return false;
+  FinishDetailRow(t, categoryText, prepared, typedWarehouse, loss, rowCounter);
   return true;
 }
 

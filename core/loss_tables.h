@@ -95,13 +95,11 @@ bool HasDetailRow(MemTable& detailTable, std::string_view firmName, std::string_
 
 // AppendDetailRow in two steps, with the pack's key looked up once: StartDetailRow() returns
 // false when the pack already has its row; otherwise the detail table is left appending a row
-// with the key set, which FinishDetailRow() completes, numbers and posts. In between the caller
-// may update other tables, but not this one. The table must be open.
+// with the key set, which FinishDetailRow() (below, with the prepared texts) completes, numbers
+// and posts. In between the caller may update other tables, but not this one. The table must be
+// open.
 bool StartDetailRow(MemTable& detailTable, std::string_view firmName, std::string_view barcode,
                     std::string_view serialNumber, std::string& scratch);
-void FinishDetailRow(MemTable& detailTable, std::string_view categoryText,
-                     std::string_view drugName, std::string_view typedWarehouse, double loss,
-                     int& rowCounter);
 
 // A pack's texts prepared for the detail table ahead, possibly on another thread: its key as
 // StartDetailRow() looks it up and its drug name, each cut and hashed for its field.

@@ -327,26 +327,6 @@ MemTable::Index* MemTable::FindIndex(std::initializer_list<int> fields, std::siz
   return &found;
 }
 
-MemTable::Index::Slot* MemTable::Find(std::initializer_list<int> fields,
-                                      std::initializer_list<std::string_view> values, Index** index,
-                                      std::uint32_t* hash, std::string_view* keys,
-                                      std::uint64_t* valueHashes) {
-  Index* found = FindIndex(fields, values.size());
-  if (found == nullptr) return nullptr;
-
-  // The key is taken as the row would store it: each value cut to its field's width.
-  std::size_t i = 0;
-  auto value = values.begin();
-  for (int f : fields) {
-    keys[i++] = value->substr(0, columns_[static_cast<std::size_t>(f)].width);
-    ++value;
-  }
-  *index = found;
-  for (std::size_t k = 0; k < fields.size(); ++k) valueHashes[k] = HashText(keys[k]);
-  *hash = KeyHash(valueHashes, fields.size());
-  return &FindSlot(*found, *hash, keys);
-}
-
 MemTable::PreparedText MemTable::PrepareText(std::string_view value, int width) {
   const std::string_view cut = value.substr(0, static_cast<std::size_t>(std::max(width, 0)));
   return PreparedText{cut, HashText(cut)};
@@ -354,13 +334,15 @@ MemTable::PreparedText MemTable::PrepareText(std::string_view value, int width) 
 
 bool MemTable::Locate(std::initializer_list<int> fields,
                       std::initializer_list<std::string_view> values) {
-  Index* index = nullptr;
-  std::uint32_t hash = 0;
+  Index* index = FindIndex(fields, values.size());
+  if (index == nullptr) return false;
+  PreparedText prepared[kMaxKeyFields];
+  PrepareKey(fields, values, prepared);
   std::string_view keys[kMaxKeyFields];
   std::uint64_t valueHashes[kMaxKeyFields];
-  const Index::Slot* slot = Find(fields, values, &index, &hash, keys, valueHashes);
-  if (slot == nullptr || slot->row < 0) return false;
-  current_ = slot->row;
+  const Index::Slot& slot = FindSlot(*index, CutKey(fields, prepared, keys, valueHashes), keys);
+  if (slot.row < 0) return false;
+  current_ = slot.row;
   return true;
 }
 
@@ -369,10 +351,7 @@ bool MemTable::LocateOrAppend(std::initializer_list<int> fields,
   RequireActive();
   Index* index = FindIndex(fields, values.size());
   PreparedText prepared[kMaxKeyFields];
-  std::size_t i = 0;
-  auto value = values.begin();
-  for (int f : fields)
-    prepared[i++] = PrepareText(*value++, fields_[static_cast<std::size_t>(f)].size);
+  PrepareKey(fields, values, prepared);
   return LocateOrAppendKey(fields, *index, prepared);
 }
 
@@ -383,25 +362,39 @@ bool MemTable::LocateOrAppendPrepared(std::initializer_list<int> fields,
   return LocateOrAppendKey(fields, *index, values.begin());
 }
 
-bool MemTable::LocateOrAppendKey(std::initializer_list<int> fields, Index& index,
-                                 const PreparedText* values) {
-  std::string_view keys[kMaxKeyFields];
-  std::uint64_t valueHashes[kMaxKeyFields];
+void MemTable::PrepareKey(std::initializer_list<int> fields,
+                          std::initializer_list<std::string_view> values,
+                          PreparedText* prepared) const {
+  auto value = values.begin();
+  for (int f : fields)
+    *prepared++ = PrepareText(*value++, fields_[static_cast<std::size_t>(f)].size);
+}
+
+std::uint32_t MemTable::CutKey(std::initializer_list<int> fields, const PreparedText* values,
+                               std::string_view* keys, std::uint64_t* valueHashes) const {
   std::size_t i = 0;
   for (int f : fields) {
-    // A value prepared for a wider field is cut here, and hashed again.
+    // The key is taken as the row would store it; a value prepared for a wider field is cut
+    // here, and hashed again.
     keys[i] = values[i].text.substr(0, columns_[static_cast<std::size_t>(f)].width);
     valueHashes[i] = keys[i].size() == values[i].text.size() ? values[i].hash : HashText(keys[i]);
     ++i;
   }
-  const std::uint32_t hash = KeyHash(valueHashes, fields.size());
+  return KeyHash(valueHashes, fields.size());
+}
+
+bool MemTable::LocateOrAppendKey(std::initializer_list<int> fields, Index& index,
+                                 const PreparedText* values) {
+  std::string_view keys[kMaxKeyFields];
+  std::uint64_t valueHashes[kMaxKeyFields];
+  const std::uint32_t hash = CutKey(fields, values, keys, valueHashes);
   const Index::Slot& slot = FindSlot(index, hash, keys);
   if (slot.row >= 0) {
     current_ = slot.row;
     return true;
   }
   Append();
-  i = 0;
+  std::size_t i = 0;
   for (int f : fields) {
     SetCutText(f, keys[i], &valueHashes[i]);
     ++i;
@@ -427,25 +420,20 @@ void MemTable::Edit() {
   state_ = EditState::kEdit;
 }
 
-void MemTable::SetText(int field, std::string_view value) {
+std::size_t MemTable::SettableTextWidth(int field) const {
   RequireEditing();
   const auto& def = Def(field);
   if (def.type != FieldType::kText) throw Error(name_ + "." + def.name + ": metin alan\xFD de\xF0il");
-  SetCutText(field, value.substr(0, columns_[static_cast<std::size_t>(field)].width), nullptr);
+  return columns_[static_cast<std::size_t>(field)].width;
+}
+
+void MemTable::SetText(int field, std::string_view value) {
+  SetCutText(field, value.substr(0, SettableTextWidth(field)), nullptr);
 }
 
 void MemTable::SetPreparedText(int field, PreparedText value) {
-  RequireEditing();
-  const auto& def = Def(field);
-  if (def.type != FieldType::kText)
-    throw Error(name_ + "." + def.name + ": metin alan\xFD de\xF0il");
-  const std::string_view cut =
-      value.text.substr(0, columns_[static_cast<std::size_t>(field)].width);
-  if (cut.size() == value.text.size()) {
-    SetCutText(field, cut, &value.hash);
-  } else {
-    SetCutText(field, cut, nullptr);
-  }
+  const std::string_view cut = value.text.substr(0, SettableTextWidth(field));
+  SetCutText(field, cut, cut.size() == value.text.size() ? &value.hash : nullptr);
 }
 
 void MemTable::SetCutText(int field, std::string_view value, const std::uint64_t* valueHash) {

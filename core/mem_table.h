@@ -245,18 +245,23 @@ class MemTable {
   static void Resize(Index& index, std::size_t buckets);
   // The slots an index needs for `keys` keys.
   static std::size_t IndexBuckets(std::size_t keys);
+  // The width of a text field that the row being written may set; throws when no row is being
+  // written or the field is not a text field.
+  std::size_t SettableTextWidth(int field) const;
   // SetText() of a value already cut to the field's width, with its HashText() when known.
   void SetCutText(int field, std::string_view value, const std::uint64_t* valueHash);
   void Rebuild(Index& index) const;
   void InvalidateIndexes();
   void ClearRows();
-  // Cuts the values to their fields' widths; false for a bad field list.
-  // Fills in the cut values (`keys`), their HashText() (`valueHashes`) and the key's hash.
-  Index::Slot* Find(std::initializer_list<int> fields,
-                    std::initializer_list<std::string_view> values, Index** index,
-                    std::uint32_t* hash, std::string_view* keys, std::uint64_t* valueHashes);
   // The index over `fields`, valid, or null when the table is closed; throws for a bad list.
   Index* FindIndex(std::initializer_list<int> fields, std::size_t valueCount);
+  // Prepares plain key values for their fields.
+  void PrepareKey(std::initializer_list<int> fields, std::initializer_list<std::string_view> values,
+                  PreparedText* prepared) const;
+  // The key as the rows store it (`keys`, with their HashText() in `valueHashes`) from values
+  // prepared for the fields; returns the key's hash.
+  std::uint32_t CutKey(std::initializer_list<int> fields, const PreparedText* values,
+                       std::string_view* keys, std::uint64_t* valueHashes) const;
   // LocateOrAppend() once the key's values are prepared (`values`, one per field).
   bool LocateOrAppendKey(std::initializer_list<int> fields, Index& index,
                          const PreparedText* values);
