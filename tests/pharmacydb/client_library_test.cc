@@ -33,6 +33,12 @@ TEST(ClientLibrary, DetachRunsOnTheHelperAndIsAwaitedBeforeItsObjectsGo) {
   EXPECT_TRUE(detached);
   EXPECT_TRUE(onOtherThread);
   WaitForDetach();  // once done, it returns at once
+  // The library's own shutdown goes on after the detach. The batch ends under it at once
+  // (std::_Exit); a test process ends normally, tearing the library down, so it waits.
+  for (int i = 0; i < 3000 && ClientLibraryShutdownPending(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_FALSE(ClientLibraryShutdownPending());
 }
 
 }  // namespace
