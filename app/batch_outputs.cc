@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/batch_invoice_reports.h"
+#include "core/classic_locale.h"
 #include "core/cp1254.h"
 #include "output/detail_list_sheet.h"
 #include "output/xls_workbook_writer.h"
@@ -24,6 +25,8 @@ bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
   // The report engine measures fonts: it needs Qt's GUI side, though no screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
+  // Qt has just set the C locale to the user's; the writers' libraries need the classic one.
+  PinClassicLocale();
   try {
     WriteInvoiceReports(tables.memRapor, store, folder, formats);
   } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include "output/turkish_fonts.h"
+
 namespace tolvar {
 namespace {
 
@@ -24,7 +26,7 @@ const QImage& MeasuringDevice() {
 }  // namespace
 
 QFont ReportFont(const PageFont& font, double pointSize) {
-  QFont result(font.family);
+  QFont result(TurkishCapableFamily(font.family));
   result.setPointSizeF(pointSize);
   result.setBold(font.bold);
   result.setHintingPreference(QFont::PreferNoHinting);

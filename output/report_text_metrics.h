@@ -15,7 +15,8 @@
 namespace tolvar {
 
 // The QFont for a report font at `pointSize` points (the renderer scales it). Hinting is off
-// so that widths scale linearly.
+// so that widths scale linearly. A family that cannot draw every Turkish letter gives way to one
+// that can (TurkishCapableFamily).
 QFont ReportFont(const PageFont& font, double pointSize);
 
 class ReportTextMetrics {

@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -33,6 +36,7 @@
 #include "ui/report_template_file.h"
 #include "ui/detail_export_command.h"
 #include "ui/detail_filter_model.h"
+#include "ui/enter_presses_button.h"
 #include "ui/error_report.h"
 #include "ui/file_box.h"
 #include "ui/filter_header_view.h"
@@ -311,20 +315,45 @@ void MainWindow::BuildCommandPanel() {
 }
 
 void MainWindow::SetTabOrder() {
-  QWidget* chain[] = {btnRapor,
-                      btnTemizle,
-                      Button1,
+  // Top to bottom and left to right, as the user reads the window.
+  QWidget* chain[] = {edtSicilNo,
                       fedt_FiyatDusen->edit(),
+                      fedt_FiyatDusen->ellipsis(),
                       fedt_KKIArtan->edit(),
+                      fedt_KKIArtan->ellipsis(),
+                      edtDepo,
                       btnHesapla,
-                      edtSicilNo,
                       PageControl1->tabBar(),
                       grdFiyatDusen->view(),
                       grdKKIArtan->view(),
                       grdKKIFiyat->view(),
                       grdStokZarar->view(),
-                      edtDepo};
+                      btnTemizle,
+                      btnRapor,
+                      Button1};
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i) setTabOrder(chain[i], chain[i + 1]);
+  // Tab leaves a grid for the next control instead of going from cell to cell.
+  for (LossGrid* grid : {grdFiyatDusen, grdKKIArtan, grdKKIFiyat, grdStokZarar}) {
+    grid->view()->setTabKeyNavigation(false);
+  }
+  // Enter presses the focused button.
+  auto* enter = new EnterPressesButton(this);
+  for (QAbstractButton* button :
+       std::initializer_list<QAbstractButton*>{fedt_FiyatDusen->ellipsis(), fedt_KKIArtan->ellipsis(),
+                                               btnHesapla, btnTemizle, btnRapor, Button1}) {
+    enter->watch(button);
+  }
+  // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the window.
+  const auto turnPage = [this](int step) {
+    const int count = PageControl1->count();
+    if (count > 0) PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
+  };
+  auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+  connect(next, &QShortcut::activated, this, [turnPage] { turnPage(1); });
+  auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+  connect(previous, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
+  auto* previousNoShift = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
+  connect(previousNoShift, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
 }
 
 void MainWindow::ShowCentred() {

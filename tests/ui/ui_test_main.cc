@@ -5,6 +5,7 @@
 
 #include "ui/number_formats.h"
 #include "ui/program_fonts.h"
+#include "ui/qt_translations.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   tolvar::ApplyProcessNumberFormats();
   tolvar::LoadProgramFonts();
+  tolvar::InstallQtTranslations();
   return RUN_ALL_TESTS();
 }
