@@ -19,6 +19,7 @@
 #include "core/cp1254.h"
 #include "core/error.h"
 #include "core/file_open.h"
+#include "core/invoice_table_order.h"
 #include "pharmacydb/client_library.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
@@ -153,6 +154,8 @@ int Main(int argc, char** argv) {
   }
 
   if (reachedPasses) {
+    // The invoice lists the firms in Turkish order, here as in every file and in the window.
+    SortInvoiceTable(tables.memRapor);
     if (options.json) {
       WriteCalculationJson(std::cout, pharmacy, tables);
       std::cout << '\n';

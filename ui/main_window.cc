@@ -269,7 +269,7 @@ void MainWindow::BuildPages() {
   auto* sheet2Layout = new QVBoxLayout(TabSheet2);
   sheet2Layout->setContentsMargins(0, 0, 0, 0);
   detailModel_ = new LossTableModel(tables_.memStokZarar, DetailColumns(), UserMoneyFormat(), this);
-  detailProxy_ = new DetailFilterModel(UserLocale(), this);
+  detailProxy_ = new DetailFilterModel(this);
   detailProxy_->setSourceModel(detailModel_);
   grdStokZarar = new LossGrid(TabSheet2);
   grdStokZarar->setHorizontalHeader(new FilterHeaderView(*detailProxy_, grdStokZarar->view()));

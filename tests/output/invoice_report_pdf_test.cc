@@ -7,7 +7,7 @@
 
 #include "core/loss_tables.h"
 #include "output/invoice_report_layout.h"
-#include "output/invoice_table_order.h"
+#include "core/invoice_table_order.h"
 #include "output/pdf_report_exporter.h"
 #include "report_test_util.h"
 #include "tests/core/temp_dir.h"
@@ -28,7 +28,7 @@ class InvoiceReportPdf : public ::testing::Test {
  protected:
   // Sorts the invoice table as the invoice command does, prepares and writes the PDF.
   PreparedReport Write() {
-    SortInvoiceTable(tables_.memRapor, kTurkish);
+    SortInvoiceTable(tables_.memRapor);
     PreparedReport report = PrepareInvoiceReport(ShippedTemplate(), tables_.memRapor);
     PdfReportExporter exporter;
     EXPECT_TRUE(exporter.write(report, pdf_)) << exporter.errorString().toStdString();
