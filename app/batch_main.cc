@@ -154,12 +154,13 @@ int Main(int argc, char** argv) {
   }
 
   if (reachedPasses) {
-    // The invoice lists the firms in Turkish order, here as in every file and in the window.
-    SortInvoiceTable(tables.memRapor);
     if (options.json) {
       WriteCalculationJson(std::cout, pharmacy, tables);
       std::cout << '\n';
     } else {
+      // The invoice summary lists the firms in Turkish order, as every invoice file and the
+      // window's invoice do. The JSON gives the tables as they were recorded.
+      SortInvoiceTable(tables.memRapor);
       std::cout << TotalsText(tables);
     }
   }

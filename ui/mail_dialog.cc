@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/error_report.h"
+
 namespace tolvar {
 
 MailDialog::MailDialog(QSettings& settings, PasswordStore& passwords,
@@ -139,7 +141,7 @@ QString MailDialog::problem() const {
 void MailDialog::accept() {
   const QString why = problem();
   if (!why.isEmpty()) {
-    QMessageBox::warning(this, windowTitle(), why);
+    QMessageBox::warning(this, ApplicationTitle(), why);
     return;
   }
   const MailSettings m = mailSettings();

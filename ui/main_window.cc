@@ -54,6 +54,24 @@ namespace {
 
 const QColor kDarkRed(174, 0, 0);
 
+// The window reads the pharmacy database once at the start of a run and lets go of it at once:
+// between runs (and during the passes) it holds no connection, so that the pharmacy's own
+// program, another window or the batch can open the database, the embedded engine's file too.
+class DetachingPharmacySource : public PharmacyInfoSource {
+ public:
+  explicit DetachingPharmacySource(PharmacyDatabase& database) : database_(database) {}
+  void ReadPharmacyInfo(PharmacyInfo& info) override {
+    struct Detach {
+      PharmacyDatabase& database;
+      ~Detach() { database.Disconnect(); }
+    } detach{database_};
+    database_.ReadPharmacyInfo(info);
+  }
+
+ private:
+  PharmacyDatabase& database_;
+};
+
 constexpr int kClientWidth = 1044;
 constexpr int kClientHeight = 741;
 constexpr int kTopHeight = 171;
@@ -404,8 +422,9 @@ void MainWindow::btnHesaplaClick() {
     DialogMessages messages(this);
     WindowCalculationView view(priceCutListPath_, kkiListPath_, *edtSicilNo, *edtDepo,
                                *progFiyat, *progKKI);
+    DetachingPharmacySource pharmacySource(*pharmacySource_);
     Calculation calculation(tables_, pharmacy_, WorkingFiles(settings_.workDir),
-                            *pharmacySource_, referenceData, messages, view);
+                            pharmacySource, referenceData, messages, view);
     calculation.Run();
   });
   running_ = false;
