@@ -429,9 +429,42 @@ TEST_P(ExportFailure, MissingFolderIsAnErrorNamingTheFile) {
   auto exporter = Exporter(GetParam());
   const auto file = dir.path() / "yok" / ("fatura." + exporter->fileSuffix().toStdString());
   EXPECT_FALSE(exporter->write(BuildReport(NumberedFirms(3)), file));
-  EXPECT_TRUE(exporter->errorString().contains(QStringLiteral("yazılamadı")));
+  EXPECT_TRUE(exporter->errorString().contains(QStringLiteral("oluşturulamadı: dosya ya da klasör "
+                                                              "bulunamadı")))
+      << exporter->errorString().toStdString();
   EXPECT_TRUE(exporter->errorString().contains(QString::fromStdString(file.string())));
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// Every writer replaces a file the same way: the mode of the file it replaces stays, a link at
+// the name is replaced itself (never written through), a write-protected file is refused.
+TEST_P(ExportFailure, ReplacesFilesTheOneSafeWay) {
+  TempDir dir;
+  auto exporter = Exporter(GetParam());
+  const std::string suffix = exporter->fileSuffix().toStdString();
+  const PreparedReport report = BuildReport(NumberedFirms(3));
+  namespace fs = std::filesystem;
+
+  const auto secret = dir.Write("gizli." + suffix, "eski");
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  ASSERT_TRUE(exporter->write(report, secret)) << exporter->errorString().toStdString();
+  EXPECT_EQ(fs::status(secret).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  const auto victim = dir.Write("victim.txt", "kurban");
+  const auto link = dir.path() / ("bag." + suffix);
+  fs::create_symlink(victim, link);
+  ASSERT_TRUE(exporter->write(report, link)) << exporter->errorString().toStdString();
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(FileBytes(victim), "kurban");
+
+  const auto locked = dir.Write("kilitli." + suffix, "eski");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace);
+  EXPECT_FALSE(exporter->write(report, locked));
+  EXPECT_TRUE(exporter->errorString().contains(QStringLiteral("yazmaya karşı korumalı")))
+      << exporter->errorString().toStdString();
+  EXPECT_EQ(FileBytes(locked), "eski");
 }
 
 TEST_P(ExportFailure, ExistingFileIsReplaced) {

@@ -376,7 +376,8 @@ TEST(XlsWorkbookWriter, AFailedWriteLeavesTheExistingFileAndNoTemporary) {
   std::filesystem::create_directory(dir.path() / "klasor.xls");
   dir.Write("klasor.xls/icinde", "x");
   EXPECT_FALSE(writer.write(TurkishSheet(), dir.path() / "klasor.xls"));
-  EXPECT_EQ(writer.error(), XlsWriteError::kReplace);
+  EXPECT_EQ(writer.error(), XlsWriteError::kCreate);
+  EXPECT_NE(writer.errorString().indexOf(QStringLiteral("bu adda bir klasör var")), -1);
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"klasor.xls", "liste.xls"}));
 
   // A missing folder.
