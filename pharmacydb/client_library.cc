@@ -17,6 +17,15 @@ std::atomic<bool> pending{false};
 std::mutex detachMutex;
 std::condition_variable detachDone;
 bool detaching = false;
+bool shuttingDown = false;  // guarded by detachMutex, notified through detachDone
+
+void FinishShutdown() {
+  {
+    const std::lock_guard<std::mutex> lock(detachMutex);
+    shuttingDown = false;
+  }
+  detachDone.notify_all();
+}
 
 void FinishDetach() {
   {
@@ -34,6 +43,7 @@ void StartClientLibraryShutdown(std::function<void()> detach) {
   {
     const std::lock_guard<std::mutex> lock(detachMutex);
     detaching = static_cast<bool>(detach);
+    shuttingDown = true;
   }
   pending = true;
   try {
@@ -44,9 +54,11 @@ void StartClientLibraryShutdown(std::function<void()> detach) {
       }
       ShutDownClientLibrary();
       pending = false;
+      FinishShutdown();
     }).detach();
   } catch (const std::system_error&) {
     pending = false;
+    FinishShutdown();
     if (detach) {
       detach();
       FinishDetach();
@@ -57,6 +69,11 @@ void StartClientLibraryShutdown(std::function<void()> detach) {
 void WaitForDetach() {
   std::unique_lock<std::mutex> lock(detachMutex);
   detachDone.wait(lock, [] { return !detaching; });
+}
+
+void WaitForClientLibraryShutdown() {
+  std::unique_lock<std::mutex> lock(detachMutex);
+  detachDone.wait(lock, [] { return !shuttingDown; });
 }
 
 bool ClientLibraryShutdownPending() { return pending; }
