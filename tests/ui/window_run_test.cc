@@ -78,6 +78,11 @@ class WindowRun : public ::testing::Test {
            !w().fedt_KKIArtan->ellipsis()->isEnabled();
   }
 
+  bool BoxesReadOnly() {
+    return w().edtSicilNo->isReadOnly() && w().edtDepo->isReadOnly() &&
+           w().fedt_FiyatDusen->edit()->isReadOnly() && w().fedt_KKIArtan->edit()->isReadOnly();
+  }
+
   std::string BatchJson() {
     const auto out = lists_.path() / "batch.json";
     const std::string command =
@@ -110,9 +115,11 @@ TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
   // refused by the command itself.
   bool sawDisabled = false;
   bool sawRunning = false;
+  bool sawReadOnly = false;
   QTimer::singleShot(0, window_.get(), [&] {
     sawRunning = w().running();
     sawDisabled = CommandsDisabled();
+    sawReadOnly = BoxesReadOnly();
     w().btnHesaplaClick();
   });
   Click(w().btnHesapla);
@@ -122,7 +129,12 @@ TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
   EXPECT_EQ(answerer.seen()[0].title, QStringLiteral("Uyarı"));
   EXPECT_TRUE(sawRunning);
   EXPECT_TRUE(sawDisabled);
+  EXPECT_TRUE(sawReadOnly);  // the boxes were read as the run started and stay so
   EXPECT_TRUE(CommandsEnabled());
+  EXPECT_FALSE(w().edtSicilNo->isReadOnly());
+  EXPECT_FALSE(w().edtDepo->isReadOnly());
+  EXPECT_FALSE(w().fedt_FiyatDusen->edit()->isReadOnly());
+  EXPECT_FALSE(w().fedt_KKIArtan->edit()->isReadOnly());
   EXPECT_FALSE(w().running());
 
   const std::string batch = BatchJson();
@@ -176,8 +188,17 @@ TEST_F(WindowRun, RegistryQuestionAnsweredNoChangesNothing) {
   EXPECT_TRUE(CommandsEnabled());
 }
 
-TEST_F(WindowRun, AnErrorIsReportedOnceAndTheWindowStaysUsable) {
+// A run that fails leaves no result, not even the previous run's: the grids are empty and the
+// bars at 0 as the clear command leaves them, and the error says that nothing was computed.
+TEST_F(WindowRun, AnErrorIsReportedOnceAndLeavesNoResult) {
   FillBoxes();
+  {
+    ModalAnswerer first;
+    first.ThenPress(QStringLiteral("&Tamam"));
+    Click(w().btnHesapla);
+  }
+  ASSERT_GT(w().tables().memStokZarar.RecordCount(), 0);
+  ASSERT_EQ(w().progFiyat->text(), QStringLiteral("100%"));
   const QString missing = QString::fromStdString((lists_.path() / "yok.csv").string());
   w().fedt_KKIArtan->setText(missing);
   ModalAnswerer answerer;
@@ -190,10 +211,18 @@ TEST_F(WindowRun, AnErrorIsReportedOnceAndTheWindowStaysUsable) {
   }
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(errors[0].text.contains(QStringLiteral("yok.csv"))) << errors[0].text.toStdString();
+  EXPECT_TRUE(errors[0].text.contains(QStringLiteral("Hiçbir sonuç hesaplanmadı.")))
+      << errors[0].text.toStdString();
   EXPECT_TRUE(answerer.done());
   EXPECT_TRUE(CommandsEnabled());
-  // Rows of the price-cut pass stay; the window runs again once the list is there.
-  EXPECT_GT(w().tables().memStokZarar.RecordCount(), 0);
+  for (LossGrid* grid : {w().grdFiyatDusen, w().grdKKIArtan, w().grdKKIFiyat, w().grdStokZarar}) {
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+  }
+  EXPECT_EQ(w().tables().memRapor.RecordCount(), 0);  // the invoice command shows it empty
+  EXPECT_EQ(w().progFiyat->value(), 0);
+  EXPECT_EQ(w().progKKI->value(), 0);
+  EXPECT_EQ(w().grdStokZarar->footerText(0), QString());
+  // The window runs again once the list is there.
   w().fedt_KKIArtan->setText(Sample("kki_artan_stok_zarari.csv"));
   answerer.ThenPress(QStringLiteral("&Tamam"));
   Click(w().btnHesapla);
