@@ -28,7 +28,6 @@ run_one() {
   if [ "$status" -eq 0 ]; then rm -f "$dir/err.$1"; fi
   echo "$status"
 }
-export -f run_one 2>/dev/null || true
 i=0
 results=$check/results
 : >"$results"
