@@ -195,6 +195,11 @@ int Main(int argc, char** argv) {
     }
   }
   if (!error.empty()) std::cerr << "Hata: " << Cp1254ToUtf8(error) << '\n';
+  if (status == kCompleted && !options.outDir.empty() && StopSignals::Received() != 0) {
+    // Stopped once the calculation was done: no output is begun.
+    std::cerr << "Hata: Hesaplama durduruldu; çıktılar yazılmadı.\n";
+    status = kFailed;
+  }
   if (status == kCompleted && !options.outDir.empty()) {
     // The output module is loaded only once the database library is entirely shut down.
     pharmacydb::WaitForClientLibraryShutdown();

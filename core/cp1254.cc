@@ -156,11 +156,12 @@ std::string Utf8ToCp1254(std::string_view text, std::size_t& invalid) {
   return out;
 }
 
-void CountUtf8Sequences(std::string_view text, std::size_t& wellFormed, std::size_t& illFormed) {
+void CountUtf8Sequences(std::string_view text, std::size_t& wellFormed, std::size_t& illFormed,
+                        std::size_t limit) {
   wellFormed = 0;
   illFormed = 0;
   std::size_t i = 0;
-  while (i < text.size()) {
+  while (i < text.size() && wellFormed + illFormed < limit) {
     // ASCII runs are the common case: skip them eight at a time.
     while (i + 8 <= text.size()) {
       std::uint64_t word;

@@ -25,8 +25,10 @@ std::string Utf8ToCp1254(std::string_view text);
 std::string Utf8ToCp1254(std::string_view text, std::size_t& invalid);
 
 // Counts, by the rule above, the well-formed sequences of two to four octets and the maximal
-// ill-formed parts (each one '?' in Utf8ToCp1254). ASCII octets count in neither.
-void CountUtf8Sequences(std::string_view text, std::size_t& wellFormed, std::size_t& illFormed);
+// ill-formed parts (each one '?' in Utf8ToCp1254). ASCII octets count in neither. Stops once the
+// two counts together reach `limit`.
+void CountUtf8Sequences(std::string_view text, std::size_t& wellFormed, std::size_t& illFormed,
+                        std::size_t limit = static_cast<std::size_t>(-1));
 
 // True when the text is well-formed UTF-8 throughout, by the rule above.
 bool IsValidUtf8(std::string_view text);

@@ -27,6 +27,7 @@ ListEncoding DetectListEncoding(std::string_view octets) {
 }
 
 void Utf8Survey::Feed(std::string_view piece) {
+  if (wellFormed_ + illFormed_ >= kDecidingParts) return;  // decided
   std::string joined;
   if (!pending_.empty()) {
     // The sequence that the last piece cut off goes on here.
@@ -45,9 +46,14 @@ void Utf8Survey::Feed(std::string_view piece) {
   }
   std::size_t wellFormed = 0;
   std::size_t illFormed = 0;
-  CountUtf8Sequences(piece.substr(0, cut), wellFormed, illFormed);
+  CountUtf8Sequences(piece.substr(0, cut), wellFormed, illFormed,
+                     kDecidingParts - wellFormed_ - illFormed_);
   wellFormed_ += wellFormed;
   illFormed_ += illFormed;
+  if (wellFormed_ + illFormed_ >= kDecidingParts) {
+    pending_.clear();
+    return;
+  }
   pending_.assign(piece.substr(cut));
 }
 

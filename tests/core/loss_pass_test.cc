@@ -277,6 +277,15 @@ TEST(DetectListEncoding, Utf8WhenItsSequencesOutnumberTheIllFormedParts) {
   EXPECT_EQ(DetectListEncoding("\xC5\x9E\xC5\x9F\xC3\xA7\xE2\x82"), ListEncoding::kUtf8);
   // Windows-1254 text with a stray pair that forms UTF-8 stays Windows-1254.
   EXPECT_EQ(DetectListEncoding("\"\xDE" "ifa \xDDla\xE7 \xC3\x87\""), ListEncoding::kCp1254);
+  // The first few thousand non-ASCII parts decide; what comes after them does not count.
+  std::string utf8Then1254;
+  for (int i = 0; i < 3000; ++i) utf8Then1254 += "\xC4\xB0 ";
+  for (int i = 0; i < 5000; ++i) utf8Then1254 += "\xDD ";
+  EXPECT_EQ(DetectListEncoding(utf8Then1254), ListEncoding::kUtf8);
+  std::string cp1254ThenUtf8;
+  for (int i = 0; i < 3000; ++i) cp1254ThenUtf8 += "\xDD ";
+  for (int i = 0; i < 5000; ++i) cp1254ThenUtf8 += "\xC4\xB0 ";
+  EXPECT_EQ(DetectListEncoding(cp1254ThenUtf8), ListEncoding::kCp1254);
 }
 
 // Read in pieces, a sequence split between two pieces counts once, whole.
