@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QTimer>
 #include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "app/tables_json.h"
 #include "tests/core/temp_dir.h"
@@ -227,6 +229,53 @@ TEST_F(WindowRun, AnErrorIsReportedOnceAndLeavesNoResult) {
   answerer.ThenPress(QStringLiteral("&Tamam"));
   Click(w().btnHesapla);
   EXPECT_EQ(answerer.seen().back().text, kCompleted);
+}
+
+// The same file in both boxes is asked about, No the default: No changes nothing, Yes runs.
+// A list with lines that cannot be read is warned of with the completion message.
+TEST_F(WindowRun, TheSameFileInBothBoxesIsAskedAboutAndWarningsComeWithTheCompletion) {
+  FillBoxes();
+  w().fedt_KKIArtan->setText(Sample("fiyat_dusen_stok_zarari.csv"));
+  const QString question =
+      QStringLiteral("Fiyat indirimi listesi ile KKI listesi aynı dosya. Devam etmek istiyor musunuz?");
+  ModalAnswerer answerer;
+  answerer.ThenPress(QStringLiteral("&Hayır"));
+  Click(w().btnHesapla);
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  EXPECT_EQ(answerer.seen()[0].text, question);
+  EXPECT_FALSE(w().tables().memStokZarar.Active());  // nothing ran
+  EXPECT_TRUE(CommandsEnabled());
+
+  answerer.ThenPress(QStringLiteral("&Evet"));
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+  Click(w().btnHesapla);
+  ASSERT_EQ(answerer.seen().size(), 3u);
+  EXPECT_EQ(answerer.seen()[2].text, kCompleted);
+  EXPECT_GT(w().tables().memStokZarar.RecordCount(), 0);
+
+  // The sample's header and first pack, then the pack twice more with a ";" in the firm's name
+  // ("A&amp;B"), which cuts the line wrong.
+  std::istringstream sample(FileBytes(Sample("fiyat_dusen_stok_zarari.csv").toStdString()));
+  std::string header, pack;
+  std::getline(sample, header);
+  std::getline(sample, pack);
+  const std::string firmStart = "\";\"";
+  const std::size_t firm = pack.find(firmStart, pack.find(firmStart) + 1) + firmStart.size();
+  const std::size_t firmEnd = pack.find('"', firm);
+  std::string hostile = pack;
+  hostile.replace(firm, firmEnd - firm, "A&amp;B");
+  const auto list =
+      lists_.Write("noktali.csv", header + "\n" + pack + "\n" + hostile + "\n" + hostile + "\n");
+  w().fedt_FiyatDusen->setText(QString::fromStdString(list.string()));
+  w().fedt_KKIArtan->setText(Sample("kki_artan_stok_zarari.csv"));
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+  Click(w().btnHesapla);
+  ASSERT_EQ(answerer.seen().size(), 4u);
+  const QString shown = answerer.seen()[3].text;
+  EXPECT_TRUE(shown.startsWith(kCompleted + u'\n')) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Fiyat indirimi listesi: 2 satır okunamadı")))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("(satırlar 3, 4)"))) << shown.toStdString();
 }
 
 TEST_F(WindowRun, AnUnreachableDatabaseIsReportedBeforeAnythingChanges) {
