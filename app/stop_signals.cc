@@ -1,6 +1,7 @@
 #include "app/stop_signals.h"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <mutex>
@@ -28,7 +29,17 @@ std::atomic<int> received{0};
 
 // Held while a working file is written, and by EndNow() to the end. Both live to the very end
 // of the process (never destroyed), since EndNow() may run while main() returns.
-std::mutex& WritingMutex() {
+std::timed_mutex& WritingMutex() {
+  static auto* mutex = new std::timed_mutex;
+  return *mutex;
+}
+
+// How long EndNow() waits for a write under way (the price workbook is written and read in one
+// step, which takes a fraction of this).
+constexpr std::chrono::milliseconds kWriteWait{300};
+
+// Guards WrittenFiles() alone, held only briefly.
+std::mutex& ListMutex() {
   static auto* mutex = new std::mutex;
   return *mutex;
 }
@@ -40,7 +51,9 @@ std::vector<std::filesystem::path>& WrittenFiles() {
 
 // Removes what the run wrote and ends the program as the first signal asks.
 [[noreturn]] void EndNow() {
-  WritingMutex().lock();  // never unlocked: no further file is written
+  // Never unlocked: no further file is written. A write that takes too long is not waited for.
+  (void)WritingMutex().try_lock_for(kWriteWait);
+  ListMutex().lock();
   for (const auto& file : WrittenFiles()) {
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
@@ -117,8 +130,11 @@ int StopSignals::Received() { return received.load(); }
 
 void StopSignals::WhileWriting(const std::filesystem::path& file,
                                const std::function<void()>& write) {
-  const std::lock_guard<std::mutex> lock(WritingMutex());
-  WrittenFiles().push_back(file);
+  const std::lock_guard<std::timed_mutex> lock(WritingMutex());
+  {
+    const std::lock_guard<std::mutex> listLock(ListMutex());
+    WrittenFiles().push_back(file);
+  }
   write();
 }
 

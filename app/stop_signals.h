@@ -12,8 +12,8 @@
 // for the writer of a pipe it reads. So the first signal is given a short grace (kGrace); when
 // the program has not ended by then, or when a second signal comes, the working files the run
 // wrote (those written through WhileWriting) are removed and the program ends at once with
-// 128 + the first signal's number. A file is never being written when that happens: the removal
-// waits for a write under way to end.
+// 128 + the first signal's number. The removal waits (a short while) for a write under way to
+// end, so that no file is completed after it.
 #ifndef TOLVAR_APP_STOP_SIGNALS_H_
 #define TOLVAR_APP_STOP_SIGNALS_H_
 

@@ -91,7 +91,7 @@ inline constexpr std::string_view kNothingComputedMessage =
 
 // What a completed run tells about a list besides its results.
 enum class ListWarningKind {
-  kUnreadLines,  // data lines whose barcode is not the usual 13-digit code: nothing recorded
+  kUnreadLines,  // data lines whose barcode is not the usual 13-digit code
   kEmptyList,    // no data line at all (no lines)
   kInvalidUtf8,  // a UTF-8 list with ill-formed parts, each read as "?"
 };

@@ -206,7 +206,7 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
     while (const ClassifiedLine* line = lines.Next()) {
       if (!line->header && !line->raw.empty()) {
         ++findings.dataLines;
-        if (!line->category && !line->isCode) findings.unreadLines.push_back(index + 1);
+        if (!line->isCode) findings.unreadLines.push_back(index + 1);
       }
       if (line->category) {
         const PreparedDetailTexts* prepared = line->prepared ? &line->detailTexts : nullptr;

@@ -98,8 +98,9 @@ void RecordLossPack(Category category, const StockLossLine& line, PassContext& c
 struct ListFindings {
   // Lines that are neither empty nor the header.
   std::uint64_t dataLines = 0;
-  // Data lines that recorded nothing because their barcode, as the cutting gives it, is not
-  // the usual 13-digit code (a name holding ";" shifts the cut, for one).
+  // Data lines whose barcode, as the cutting gives it, is not the usual 13-digit code (a name
+  // holding ";" shifts the cut, for one): they count for nothing, or at most as a pack without
+  // a price when a reference list happens to hold the text.
   std::vector<std::uint64_t> unreadLines;
   // Lines of a list read as UTF-8 that held ill-formed parts, each read as "?".
   std::vector<std::uint64_t> invalidUtf8Lines;
