@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTimer>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "ui/file_box.h"
 #include "ui/loss_grid.h"
 #include "ui/main_window.h"
+#include "ui/report_preview_dialog.h"
 
 namespace tolvar::testing {
 namespace {
@@ -224,6 +226,16 @@ TEST_F(WindowRun, AnErrorIsReportedOnceAndLeavesNoResult) {
   EXPECT_EQ(w().progFiyat->value(), 0);
   EXPECT_EQ(w().progKKI->value(), 0);
   EXPECT_EQ(w().grdStokZarar->footerText(0), QString());
+  // "Fatura Oluştur" previews an empty invoice.
+  std::optional<PreparedReport> previewed;
+  answerer.Then([&previewed](QWidget* dialog) {
+    if (auto* preview = qobject_cast<ReportPreviewDialog*>(dialog)) previewed = preview->report();
+    dialog->close();
+  });
+  Click(w().btnRapor);
+  ASSERT_TRUE(previewed.has_value());
+  EXPECT_TRUE(previewed->rows.empty());
+  EXPECT_EQ(previewed->totalAmount, 0.0);
   // The window runs again once the list is there.
   w().fedt_KKIArtan->setText(Sample("kki_artan_stok_zarari.csv"));
   answerer.ThenPress(QStringLiteral("&Tamam"));
