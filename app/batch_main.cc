@@ -72,11 +72,16 @@ class BatchMessages : public CalculationMessages {
   bool yes_;
 };
 
-// The batch needs the pharmacy database only for the run's first step. Once the information is
-// read (or the read failed) it disconnects and shuts the client library down on a helper thread,
-// so that the server's answer to the detach and the library's fixed wait at shutdown (see
+// The batch needs the pharmacy database only for the run's first step. Once it is done with it
+// (Release()) it disconnects and shuts the client library down on a helper thread, so that the
+// server's answer to the detach and the library's fixed wait at shutdown (see
 // pharmacydb/client_library.h) pass while the calculation runs. The database is not touched
 // again until the detach is done: this object waits for it before the database goes.
+//
+// The shutdown unloads the engine's modules, closing character converters as it goes; the price
+// workbook's reader opens one, and the --out step loads a module. Those must never run beside
+// it (the C library's locks can then deadlock), so the release comes only after the workbook
+// has been read (ReleasingReferenceData), and the --out step awaits the end of the shutdown.
 class ReleasingPharmacySource : public PharmacyInfoSource {
  public:
   explicit ReleasingPharmacySource(PharmacyDatabase& database) : database_(database) {}
@@ -88,13 +93,13 @@ class ReleasingPharmacySource : public PharmacyInfoSource {
     try {
       database_.ReadPharmacyInfo(info);
     } catch (...) {
-      Release();
+      Release();  // the run ends here: no workbook is read
       throw;
     }
-    Release();
   }
 
- private:
+  // Starts the shutdown, once; nothing that loads a module or opens a character converter may
+  // run from now until pharmacydb::WaitForClientLibraryShutdown() returns.
   void Release() {
     if (released_) return;
     released_ = true;
@@ -103,6 +108,33 @@ class ReleasingPharmacySource : public PharmacyInfoSource {
 
   PharmacyDatabase& database_;
   bool released_ = false;
+};
+
+// The run's reference data: every working file is written through StopSignals::WhileWriting, so
+// that a signal that ends the program removes it; the database is released once the price
+// workbook has been read, successfully or not.
+class ReleasingReferenceData : public ReferenceData {
+ public:
+  ReleasingReferenceData(ReferenceData& data, ReleasingPharmacySource& source)
+      : data_(data), source_(source) {}
+
+  void PrepareAhead() noexcept override { data_.PrepareAhead(); }
+  void ImportPrices(MemTable& priceTable, const std::filesystem::path& workbook) override {
+    try {
+      StopSignals::WhileWriting(workbook, [&] { data_.ImportPrices(priceTable, workbook); });
+    } catch (...) {
+      source_.Release();
+      throw;
+    }
+    source_.Release();
+  }
+  void WriteReferenceList(ReferenceListKind kind, const std::filesystem::path& file) override {
+    StopSignals::WhileWriting(file, [&] { data_.WriteReferenceList(kind, file); });
+  }
+
+ private:
+  ReferenceData& data_;
+  ReleasingPharmacySource& source_;
 };
 
 int Main(int argc, char** argv) {
@@ -129,33 +161,35 @@ int Main(int argc, char** argv) {
 
   int status = kFailed;
   std::string error;
-  bool reachedPasses = false;
+  std::vector<ListWarning> warnings;
   try {
-    EmbeddedReferenceData referenceData(EmbeddedStore());
+    EmbeddedReferenceData embeddedData(EmbeddedStore());
+    ReleasingReferenceData referenceData(embeddedData, pharmacySource);
     Calculation calculation(tables, pharmacy, WorkingFiles(settings.workDir), pharmacySource,
                             referenceData, messages, view);
-    try {
-      const CalculationOutcome outcome = calculation.Run();
-      status = outcome == CalculationOutcome::kCompleted ? kCompleted : kRefused;
-      if (outcome == CalculationOutcome::kRegistryNotConfirmed) {
-        std::cerr << "SGK sicil numarası onaylanmadı; hesaplama yapılmadı (onay için --yes).\n";
-      }
-    } catch (...) {
-      reachedPasses = calculation.reachedPasses();
-      throw;
+    const CalculationOutcome outcome = calculation.Run();
+    status = outcome == CalculationOutcome::kCompleted ? kCompleted : kRefused;
+    if (outcome == CalculationOutcome::kRegistryNotConfirmed) {
+      std::cerr << "SGK sicil numarası onaylanmadı; hesaplama yapılmadı (onay için --yes).\n";
+    } else if (outcome == CalculationOutcome::kSameFileNotConfirmed) {
+      std::cerr << "İki liste aynı dosya; hesaplama yapılmadı (onay için --yes).\n";
     }
-    reachedPasses = calculation.reachedPasses();
+    warnings = calculation.warnings();
   } catch (const std::bad_alloc&) {
-    error = Utf8ToCp1254("Yeterli bellek yok; hesaplama yarıda kaldı.");
+    error = Utf8ToCp1254("Yeterli bellek yok; hesaplama yarıda kaldı.") + "\n" +
+            std::string(kNothingComputedMessage);
     status = kFailed;
   } catch (const std::exception& e) {
     error = e.what();
     status = kFailed;
   }
+  // A run that ended before the workbook was read has not released the database yet.
+  pharmacySource.Release();
 
-  if (reachedPasses) {
+  // Only a completed run has results: a failed one prints and writes nothing.
+  if (status == kCompleted) {
     if (options.json) {
-      WriteCalculationJson(std::cout, pharmacy, tables);
+      WriteCalculationJson(std::cout, pharmacy, tables, warnings);
       std::cout << '\n';
     } else {
       // The invoice summary lists the firms in Turkish order, as every invoice file and the
@@ -165,7 +199,14 @@ int Main(int argc, char** argv) {
     }
   }
   if (!error.empty()) std::cerr << "Hata: " << Cp1254ToUtf8(error) << '\n';
+  if (status == kCompleted && !options.outDir.empty() && StopSignals::Received() != 0) {
+    // Stopped once the calculation was done: no output is begun.
+    std::cerr << "Hata: Hesaplama durduruldu; çıktılar yazılmadı.\n";
+    status = kFailed;
+  }
   if (status == kCompleted && !options.outDir.empty()) {
+    // The output module is loaded only once the database library is entirely shut down.
+    pharmacydb::WaitForClientLibraryShutdown();
     BatchOutputRequest request;
     request.tables = &tables;
     request.store = &EmbeddedStore();

@@ -117,7 +117,7 @@ void WriteTable(JsonWriter& writer, const MemTable& table) {
 }  // namespace
 
 void WriteCalculationJson(std::ostream& stream, const PharmacyInfo& pharmacy,
-                          const LossTables& tables) {
+                          const LossTables& tables, const std::vector<ListWarning>& warnings) {
   JsonWriter writer(stream);
   std::string& out = writer.buffer();
   out += "{\"pharmacy\":{\"dataVersion\":";
@@ -135,7 +135,22 @@ void WriteCalculationJson(std::ostream& stream, const PharmacyInfo& pharmacy,
     out += ':';
     WriteTable(writer, *ordered[i]);
   }
-  out += "}}";
+  out += "},\"warnings\":[";
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "{\"kind\":";
+    AppendString(out, ListWarningKindName(warnings[i].kind));
+    out += ",\"list\":";
+    AppendString(out, ListName(warnings[i].list));
+    out += ",\"lines\":[";
+    for (std::size_t k = 0; k < warnings[i].lines.size(); ++k) {
+      if (k > 0) out += ',';
+      out += std::to_string(warnings[i].lines[k]);
+      writer.MaybeFlush();
+    }
+    out += "]}";
+  }
+  out += "]}";
 }
 
 std::string TableToJson(const MemTable& table) {
@@ -147,9 +162,10 @@ std::string TableToJson(const MemTable& table) {
   return text.str();
 }
 
-std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& tables) {
+std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& tables,
+                              const std::vector<ListWarning>& warnings) {
   std::ostringstream text;
-  WriteCalculationJson(text, pharmacy, tables);
+  WriteCalculationJson(text, pharmacy, tables, warnings);
   return text.str();
 }
 

@@ -1,6 +1,10 @@
 // The pharmacy information and the loss tables as one JSON object (UTF-8):
 //   {"pharmacy": {"dataVersion", "pharmacyName", "pharmacyGln"},
-//    "tables": {"memFiyatDusen", "memKKIArtan", "memFiyatKKI", "memRapor", "memStokZarar"}}
+//    "tables": {"memFiyatDusen", "memKKIArtan", "memFiyatKKI", "memRapor", "memStokZarar"},
+//    "warnings": [{"kind", "list", "lines"}]}
+// The warnings are those of the run (see ListWarning in core/calculation.h), an empty array when
+// it had none; "kind" is "unreadLines", "emptyList" or "invalidUtf8", "list" "fiyat" or "kki",
+// "lines" every line number concerned.
 // Each table is null when closed, else an array of row objects keyed by the field names in
 // table order. Integers are written as integers; floats in their shortest form that reads back
 // to the same double (with ".0" when it would otherwise look like an integer); fields never
@@ -10,19 +14,22 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "core/calculation.h"
 #include "core/loss_tables.h"
 #include "core/pharmacy_info.h"
 
 namespace tolvar {
 
 std::string TableToJson(const MemTable& table);
-std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& tables);
+std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& tables,
+                              const std::vector<ListWarning>& warnings = {});
 
 // Writes the text CalculationToJson() returns to `out`, row by row through a small buffer, so
 // that a result of any size is never held in memory as one text.
 void WriteCalculationJson(std::ostream& out, const PharmacyInfo& pharmacy,
-                          const LossTables& tables);
+                          const LossTables& tables, const std::vector<ListWarning>& warnings = {});
 
 }  // namespace tolvar
 

@@ -1,5 +1,7 @@
 #include "app/totals_text.h"
 
+#include <cstdint>
+
 #include "core/cp1254.h"
 #include "core/number_format.h"
 
@@ -28,17 +30,17 @@ void AppendCategory(std::string& out, const char* title, const MemTable& table) 
   }
   out += "  " + PadRight("Firma", kFirmWidth) + PadLeft("Adet", 8) + PadLeft("Tutar", 16) + "\n";
   int count = 0;
-  double total = 0;
+  std::int64_t total = 0;
   for (int r = 0; r < table.RecordCount(); ++r) {
     const int adet = table.Integer(r, firm_field::kAdet);
-    const double tutar = table.Float(r, firm_field::kTutar);
+    const std::int64_t tutar = RoundToKurus(table.Float(r, firm_field::kTutar));
     out += "  " + PadRight(table.Text(r, firm_field::kFirmaAdi), kFirmWidth) +
-           PadLeft(FormatGrouped(adet, 0), 8) + PadLeft(FormatGrouped(tutar, 2), 16) + "\n";
+           PadLeft(FormatGrouped(adet, 0), 8) + PadLeft(FormatKurus(tutar), 16) + "\n";
     count += adet;
     total += tutar;
   }
   out += "  " + PadRight("Toplam", kFirmWidth) + PadLeft(FormatGrouped(count, 0), 8) +
-         PadLeft(FormatGrouped(total, 2), 16) + "\n\n";
+         PadLeft(FormatKurus(total), 16) + "\n\n";
 }
 
 }  // namespace
@@ -54,22 +56,24 @@ std::string TotalsText(const LossTables& tables) {
   out += "Fatura \xF6zeti\n";
   out += "  " + PadRight("Firma", kFirmWidth) + PadLeft("Adet", 8) +
          PadLeft("KDV Matrah\xFD", 16) + PadLeft("KDV %8", 14) + PadLeft("Toplam", 16) + "\n";
+  // As the invoice prints them: each row's amount and VAT base rounded to kuruş, its VAT the
+  // difference, and the totals the sums of the printed rows.
   int count = 0;
-  double base = 0, tax = 0, total = 0;
+  std::int64_t base = 0, total = 0;
   for (int r = 0; r < invoice.RecordCount(); ++r) {
+    const std::int64_t rowBase = RoundToKurus(invoice.Float(r, kKDVMatrahi));
+    const std::int64_t rowTotal = RoundToKurus(invoice.Float(r, kTutar));
     out += "  " + PadRight(invoice.Text(r, kFirmaAdi), kFirmWidth) +
            PadLeft(FormatGrouped(invoice.Integer(r, kAdet), 0), 8) +
-           PadLeft(FormatGrouped(invoice.Float(r, kKDVMatrahi), 2), 16) +
-           PadLeft(FormatGrouped(invoice.Float(r, kKDV), 2), 14) +
-           PadLeft(FormatGrouped(invoice.Float(r, kTutar), 2), 16) + "\n";
+           PadLeft(FormatKurus(rowBase), 16) + PadLeft(FormatKurus(rowTotal - rowBase), 14) +
+           PadLeft(FormatKurus(rowTotal), 16) + "\n";
     count += invoice.Integer(r, kAdet);
-    base += invoice.Float(r, kKDVMatrahi);
-    tax += invoice.Float(r, kKDV);
-    total += invoice.Float(r, kTutar);
+    base += rowBase;
+    total += rowTotal;
   }
   out += "  " + PadRight("Toplam", kFirmWidth) + PadLeft(FormatGrouped(count, 0), 8) +
-         PadLeft(FormatGrouped(base, 2), 16) + PadLeft(FormatGrouped(tax, 2), 14) +
-         PadLeft(FormatGrouped(total, 2), 16) + "\n";
+         PadLeft(FormatKurus(base), 16) + PadLeft(FormatKurus(total - base), 14) +
+         PadLeft(FormatKurus(total), 16) + "\n";
   out += "  Ayr\xFDnt\xFD sat\xFDr\xFD: " +
          std::to_string(tables.memStokZarar.Active() ? tables.memStokZarar.RecordCount() : 0) +
          "\n";

@@ -29,7 +29,93 @@ bool IsWorkingFile(const std::filesystem::path& list, const WorkingFiles& files)
   return false;
 }
 
+// The registry number and the warehouse name as they were when the run started.
+class FixedRowInputs : public RowInputs {
+ public:
+  FixedRowInputs(std::string registryNumber, std::string warehouseName)
+      : registryNumber_(std::move(registryNumber)), warehouseName_(std::move(warehouseName)) {}
+  std::string RegistryNumber() const override { return registryNumber_; }
+  std::string WarehouseName() const override { return warehouseName_; }
+
+ private:
+  std::string registryNumber_;
+  std::string warehouseName_;
+};
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code failed;
+  if (std::filesystem::equivalent(a, b, failed)) return true;
+  const auto left = std::filesystem::weakly_canonical(a, failed);
+  if (failed) return a == b;
+  const auto right = std::filesystem::weakly_canonical(b, failed);
+  if (failed) return a == b;
+  return left == right;
+}
+
+// The warnings of a list from what its pass saw.
+void AddWarnings(PassKind list, ListFindings&& findings, std::vector<ListWarning>& warnings) {
+  if (findings.dataLines == 0) warnings.push_back({ListWarningKind::kEmptyList, list, {}});
+  if (!findings.unreadLines.empty()) {
+    warnings.push_back({ListWarningKind::kUnreadLines, list, std::move(findings.unreadLines)});
+  }
+  if (!findings.invalidUtf8Lines.empty()) {
+    warnings.push_back(
+        {ListWarningKind::kInvalidUtf8, list, std::move(findings.invalidUtf8Lines)});
+  }
+}
+
+void AppendLineNumbers(std::string& out, const std::vector<std::uint64_t>& lines) {
+  constexpr std::size_t kShown = 5;
+  out += lines.size() == 1 ? " (sat\xFDr " : " (sat\xFDrlar ";
+  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) {
+    if (i > 0) out += ", ";
+    out += std::to_string(lines[i]);
+  }
+  if (lines.size() > kShown) out += ", ...";
+  out += ')';
+}
+
 }  // namespace
+
+std::string_view ListWarningKindName(ListWarningKind kind) {
+  switch (kind) {
+    case ListWarningKind::kUnreadLines:
+      return "unreadLines";
+    case ListWarningKind::kEmptyList:
+      return "emptyList";
+    case ListWarningKind::kInvalidUtf8:
+      return "invalidUtf8";
+  }
+  return {};
+}
+
+std::string_view ListName(PassKind list) { return list == PassKind::kPriceCut ? "fiyat" : "kki"; }
+
+std::string ListWarningsText(const std::vector<ListWarning>& warnings) {
+  std::string out;
+  for (const ListWarning& warning : warnings) {
+    if (!out.empty()) out += '\n';
+    out += warning.list == PassKind::kPriceCut ? "Fiyat indirimi listesi: " : "KKI listesi: ";
+    switch (warning.kind) {
+      case ListWarningKind::kUnreadLines:
+        out += std::to_string(warning.lines.size()) +
+               " sat\xFDr okunamad\xFD, barkodu 13 haneli de\xF0il; hesaba kat\xFDlmad\xFD";
+        AppendLineNumbers(out, warning.lines);
+        out += '.';
+        break;
+      case ListWarningKind::kEmptyList:
+        out += "listede hi\xE7 veri sat\xFDr\xFD yok.";
+        break;
+      case ListWarningKind::kInvalidUtf8:
+        out += std::to_string(warning.lines.size()) +
+               " sat\xFDrda ge\xE7" "ersiz UTF-8 karakter vard\xFD, \"?\" olarak okundu";
+        AppendLineNumbers(out, warning.lines);
+        out += '.';
+        break;
+    }
+  }
+  return out;
+}
 
 std::string ListPathFromBox(std::string_view boxText) {
   std::string path;
@@ -51,7 +137,32 @@ Calculation::Calculation(LossTables& tables, PharmacyInfo& pharmacy, WorkingFile
       view_(view) {}
 
 CalculationOutcome Calculation::Run() {
+  warnings_.clear();
+  try {
+    return RunSteps();
+  } catch (const Error& e) {
+    EmptyResults();
+    throw Error(e.kind(), e.message() + "\n" + std::string(kNothingComputedMessage), e.detail());
+  } catch (...) {
+    EmptyResults();
+    throw;
+  }
+}
+
+void Calculation::EmptyResults() {
+  warnings_.clear();
+  for (MemTable* table : {&tables_.memFiyatDusen, &tables_.memKKIArtan, &tables_.memFiyatKKI,
+                          &tables_.memRapor, &tables_.memStokZarar}) {
+    table->EmptyTable();
+  }
+  view_.PriceCutProgress().SetPosition(0);
+  view_.KkiProgress().SetPosition(0);
+}
+
+CalculationOutcome Calculation::RunSteps() {
   reachedPasses_ = false;
+  // Read once: an edit of the boxes while the run goes changes nothing of it.
+  const FixedRowInputs rowInputs(view_.RegistryNumber(), view_.WarehouseName());
   const std::string priceCutPath = ListPathFromBox(view_.PriceCutListText());
   const std::string kkiPath = ListPathFromBox(view_.KkiListText());
   SurveyedList priceCutList(PathFromUtf8(priceCutPath));
@@ -69,7 +180,7 @@ CalculationOutcome Calculation::Run() {
         }
       });
     } catch (const std::system_error&) {
-      // No thread to spare: the passes survey their lists themselves.
+      // No thread to spare: the lists are surveyed below.
     }
     pharmacySource_.ReadPharmacyInfo(pharmacy_);
   }
@@ -85,10 +196,21 @@ CalculationOutcome Calculation::Run() {
   for (const std::string& path : {priceCutPath, kkiPath}) {
     if (!path.empty()) CheckStockLossListFile(path);
   }
+  // Every list is opened and read through once before anything is written: a list that is
+  // missing or unreadable ends the run with nothing changed, and a pipe whose writer has not
+  // come yet is waited for here. A list that is one of the working files is read after the run
+  // has written it, as always.
+  for (SurveyedList* list : {&priceCutList, &kkiList}) {
+    if (!list->path().empty() && !IsWorkingFile(list->path(), files_)) list->Reader();
+  }
   ThrowIfStopped();
   // Asked before anything changes: a run the user does not confirm leaves the previous results,
   // the price table and the working folder as they were.
-  if (view_.RegistryNumber().empty() && !messages_.AskYesNo(kNoRegistryQuestion)) {
+  if (!priceCutPath.empty() && !kkiPath.empty() &&
+      SameFile(priceCutList.path(), kkiList.path()) && !messages_.AskYesNo(kSameFileQuestion)) {
+    return CalculationOutcome::kSameFileNotConfirmed;
+  }
+  if (rowInputs.RegistryNumber().empty() && !messages_.AskYesNo(kNoRegistryQuestion)) {
     return CalculationOutcome::kRegistryNotConfirmed;
   }
 
@@ -123,18 +245,20 @@ CalculationOutcome Calculation::Run() {
   tables_.memFiyatKKI.DisableControls();
   reachedPasses_ = true;
 
+  std::vector<ListWarning> warnings;
   try {
     const bool priceCutChosen = !priceCutPath.empty();
     if (priceCutChosen) {
-      PassContext context{tables_, lists,     priceCutChosen, view_.PriceCutProgress(),
-                          view_,   pharmacy_, rowCounter};
-      RunLossPass(PassKind::kPriceCut, priceCutList, context);
+      PassContext context{tables_,   lists,     priceCutChosen, view_.PriceCutProgress(),
+                          rowInputs, pharmacy_, rowCounter};
+      AddWarnings(PassKind::kPriceCut, RunLossPass(PassKind::kPriceCut, priceCutList, context),
+                  warnings);
       ThrowIfStopped();
     }
     if (!kkiPath.empty()) {
-      PassContext context{tables_, lists,     priceCutChosen, view_.KkiProgress(),
-                          view_,   pharmacy_, rowCounter};
-      RunLossPass(PassKind::kKki, kkiList, context);
+      PassContext context{tables_,   lists,     priceCutChosen, view_.KkiProgress(),
+                          rowInputs, pharmacy_, rowCounter};
+      AddWarnings(PassKind::kKki, RunLossPass(PassKind::kKki, kkiList, context), warnings);
       ThrowIfStopped();
     }
   } catch (...) {
@@ -143,7 +267,12 @@ CalculationOutcome Calculation::Run() {
     throw;
   }
   ClosingSteps(lists);
-  messages_.Warning(kCompletedMessage);
+  warnings_ = std::move(warnings);
+  if (warnings_.empty()) {
+    messages_.Warning(kCompletedMessage);
+  } else {
+    messages_.Warning(std::string(kCompletedMessage) + "\n\n" + ListWarningsText(warnings_));
+  }
   return CalculationOutcome::kCompleted;
 }
 

@@ -6,6 +6,7 @@
 #ifndef TOLVAR_CORE_CALCULATION_H_
 #define TOLVAR_CORE_CALCULATION_H_
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -56,7 +57,7 @@ class CalculationMessages {
 };
 
 // What the command reads from the window: the two list boxes, the registry number and
-// warehouse boxes (read for every row written, see RowInputs) and the two progress bars.
+// warehouse boxes (read once, when the run starts) and the two progress bars.
 class CalculationView : public RowInputs {
  public:
   // The boxes' texts as typed, in UTF-8 (file paths; an empty text means the list was not
@@ -82,12 +83,40 @@ inline constexpr std::string_view kNoListMessage =
 inline constexpr std::string_view kNoRegistryQuestion =
     "SGK sicil numaras\xFD girilmedi. Devam etmek istiyormusunuz!";
 inline constexpr std::string_view kCompletedMessage = "Aktar\xFDm Tamamland\xFD";
+inline constexpr std::string_view kSameFileQuestion =
+    "Fiyat indirimi listesi ile KKI listesi ayn\xFD dosya. Devam etmek istiyor musunuz?";
+// Added to the error of a run that failed: it leaves no result behind.
+inline constexpr std::string_view kNothingComputedMessage =
+    "Hi\xE7" "bir sonu\xE7 hesaplanmad\xFD.";
+
+// What a completed run tells about a list besides its results.
+enum class ListWarningKind {
+  kUnreadLines,  // data lines whose barcode is not the usual 13-digit code
+  kEmptyList,    // no data line at all (no lines)
+  kInvalidUtf8,  // a UTF-8 list with ill-formed parts, each read as "?"
+};
+
+struct ListWarning {
+  ListWarningKind kind;
+  PassKind list;
+  std::vector<std::uint64_t> lines;  // 1-based, in order; all of them
+};
+
+// The names the headless command's JSON gives them: "unreadLines", "emptyList", "invalidUtf8";
+// "fiyat", "kki".
+std::string_view ListWarningKindName(ListWarningKind kind);
+std::string_view ListName(PassKind list);
+// The warnings for the user (Windows-1254), one paragraph each, with the count and the first
+// few line numbers.
+std::string ListWarningsText(const std::vector<ListWarning>& warnings);
 
 enum class CalculationOutcome {
   kCompleted,
   kWrongVersion,        // the version message was shown; nothing changed
   kNoList,              // the no-list message was shown; nothing changed
   kRegistryNotConfirmed,  // the registry question was not answered Yes; nothing changed
+  kSameFileNotConfirmed,  // both boxes name one file and going on was not confirmed; nothing
+                          // changed
 };
 
 class Calculation {
@@ -98,9 +127,13 @@ class Calculation {
               CalculationMessages& messages, CalculationView& view);
 
   // Runs the command:
+  //  0. reads the registry number and the warehouse name, used for every row of the run;
   //  1. reads PharmacyInfo; a data version other than "2012.0.0.0" shows the version message;
   //  2. without a chosen list shows the no-list message; a chosen list that cannot be a list
-  //     (a folder, a device, a binary file: CheckStockLossListFile) is an error;
+  //     (a folder, a device, a binary file: CheckStockLossListFile) is an error; each chosen
+  //     list is opened and surveyed now (a pipe read whole), before any working file is
+  //     written, and one that cannot be is an error; when both boxes name the same file, asks
+  //     whether to go on, and anything but Yes ends the run;
   //  3. with an empty registry number asks whether to go on; anything but Yes ends the run;
   //  4. imports the price workbook and empties the result tables (memFiyatKKI, memRapor and
   //     memStokZarar reopened, memFiyatDusen and memKKIArtan closed until their pass);
@@ -108,18 +141,24 @@ class Calculation {
   //  6. runs the price-cut pass and then the KKI pass for the chosen lists;
   //  7. closing steps, also after a failed pass: view refresh resumed, reference texts
   //     released, price table emptied, the four working files deleted; then, only when the
-  //     passes succeeded, the message "Aktarım Tamamlandı".
+  //     passes succeeded, the message "Aktarım Tamamlandı", followed by the warnings about the
+  //     lists (warnings()).
   // A stop the view requests (StopRequested) ends the run between steps with StoppedError(),
   // as an error of its own: with the closing steps once the passes began.
-  // Errors are thrown to the caller: before step 6 the closing steps do not run, but the
-  // working files the run had written are deleted again; a failed pass keeps the rows recorded
-  // before the failure.
+  // A run is all or nothing. Errors are thrown to the caller, with kNothingComputedMessage
+  // after their message: the result tables are emptied (as the clear command leaves them) and
+  // both progress positions set to 0; before step 6 the closing steps do not run, but the
+  // working files the run had written are deleted again.
   CalculationOutcome Run();
 
-  // True once the last Run() started its passes (its tables hold a result, maybe partial).
+  // True once the last Run() started its passes.
   bool reachedPasses() const { return reachedPasses_; }
+  // The warnings of the last completed Run(): lists in order price-cut, KKI.
+  const std::vector<ListWarning>& warnings() const { return warnings_; }
 
  private:
+  CalculationOutcome RunSteps();
+  void EmptyResults();
   void ThrowIfStopped() const;
   void PrepareReferenceLists(ReferenceLists& lists, std::vector<std::filesystem::path>& written);
   void ClosingSteps(ReferenceLists& lists);
@@ -132,6 +171,7 @@ class Calculation {
   CalculationMessages& messages_;
   CalculationView& view_;
   bool reachedPasses_ = false;
+  std::vector<ListWarning> warnings_;
 };
 
 // The text of a file box as a path: every double-quote character removed.

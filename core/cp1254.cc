@@ -131,8 +131,14 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c, std::s
 }  // namespace
 
 std::string Utf8ToCp1254(std::string_view text) {
+  std::size_t invalid = 0;
+  return Utf8ToCp1254(text, invalid);
+}
+
+std::string Utf8ToCp1254(std::string_view text, std::size_t& invalid) {
   std::string out;
   out.reserve(text.size());
+  invalid = 0;
   std::size_t i = 0;
   while (i < text.size()) {
     char32_t c = 0;
@@ -140,6 +146,7 @@ std::string Utf8ToCp1254(std::string_view text) {
     const std::size_t length = DecodeUtf8(text, i, c, skip);
     if (length == 0) {
       out += '?';
+      ++invalid;
       i += skip;
     } else {
       out += EncodeCp1254(c);
@@ -147,6 +154,37 @@ std::string Utf8ToCp1254(std::string_view text) {
     }
   }
   return out;
+}
+
+void CountUtf8Sequences(std::string_view text, std::size_t& wellFormed, std::size_t& illFormed,
+                        std::size_t limit) {
+  wellFormed = 0;
+  illFormed = 0;
+  std::size_t i = 0;
+  while (i < text.size() && wellFormed + illFormed < limit) {
+    // ASCII runs are the common case: skip them eight at a time.
+    while (i + 8 <= text.size()) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + i, sizeof word);
+      if ((word & 0x8080808080808080ull) != 0) break;
+      i += 8;
+    }
+    if (i >= text.size()) break;
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t c = 0;
+    std::size_t skip = 0;
+    const std::size_t length = DecodeUtf8(text, i, c, skip);
+    if (length == 0) {
+      ++illFormed;
+      i += skip;
+    } else {
+      ++wellFormed;
+      i += length;
+    }
+  }
 }
 
 bool IsValidUtf8(std::string_view text) {

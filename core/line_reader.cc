@@ -148,6 +148,8 @@ void LineReader::Restart() {
     scanned_ = false;
   }
   atStart_ = true;
+  lineNumber_ = 0;
+  invalidUtf8Lines_.clear();
 }
 
 void LineReader::Grow() {
@@ -194,8 +196,11 @@ bool LineReader::NextLine(std::string_view& line) {
   if (!NextRawLine(line)) return false;
   if (atStart_ && encoding_ == ListEncoding::kUtf8WithBom) line.remove_prefix(kUtf8Bom.size());
   atStart_ = false;
+  ++lineNumber_;
   if (encoding_ != ListEncoding::kCp1254) {
-    converted_ = Utf8ToCp1254(line);
+    std::size_t invalid = 0;
+    converted_ = Utf8ToCp1254(line, invalid);
+    if (invalid != 0) invalidUtf8Lines_.push_back(lineNumber_);
     line = converted_;
   }
   return true;

@@ -8,11 +8,13 @@
 // Before the first line the file is surveyed in one sweep: its lines are counted, a file that
 // holds a NUL octet is refused (tolvar::Error kNotText naming it: no text list holds one), and
 // its encoding is told by the rule of core/list_encoding.h. Lines of a UTF-8 file come out
-// converted to Windows-1254, without the byte order mark. A pipe, which can be read only once,
+// converted to Windows-1254, without the byte order mark; the reader notes the lines that held
+// an ill-formed part (each one "?" in the line). A pipe, which can be read only once,
 // is read whole into memory by the survey.
 #ifndef TOLVAR_CORE_LINE_READER_H_
 #define TOLVAR_CORE_LINE_READER_H_
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -44,6 +46,10 @@ class LineReader {
   // the file when reading fails or the file is not text.
   bool NextLine(std::string_view& line);
 
+  // The 1-based numbers, in order, of the lines handed out since the first line that held
+  // ill-formed UTF-8 (none for a list taken as Windows-1254).
+  const std::vector<std::uint64_t>& InvalidUtf8Lines() const { return invalidUtf8Lines_; }
+
  private:
   void Survey();
   void Restart();
@@ -71,6 +77,8 @@ class LineReader {
   std::size_t lines_ = 0;
   ListEncoding encoding_ = ListEncoding::kCp1254;
   std::string converted_;  // the current line, when it had to be converted
+  std::uint64_t lineNumber_ = 0;  // of the line handed out last
+  std::vector<std::uint64_t> invalidUtf8Lines_;
 };
 
 }  // namespace tolvar

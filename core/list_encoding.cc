@@ -17,19 +17,6 @@ std::size_t SequenceLength(unsigned char lead) {
   return 0;
 }
 
-bool HasNonAscii(std::string_view text) {
-  std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    if ((word & 0x8080808080808080ull) != 0) return true;
-  }
-  for (; i < text.size(); ++i) {
-    if (static_cast<unsigned char>(text[i]) >= 0x80) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 ListEncoding DetectListEncoding(std::string_view octets) {
@@ -40,20 +27,13 @@ ListEncoding DetectListEncoding(std::string_view octets) {
 }
 
 void Utf8Survey::Feed(std::string_view piece) {
-  if (!valid_) return;
-  if (!nonAscii_) nonAscii_ = HasNonAscii(piece);
-  if (!nonAscii_) return;  // ASCII so far, and ASCII is well-formed
+  if (wellFormed_ + illFormed_ >= kDecidingParts) return;  // decided
+  std::string joined;
   if (!pending_.empty()) {
-    // Complete the sequence that the last piece cut off.
-    const std::size_t length = SequenceLength(static_cast<unsigned char>(pending_[0]));
-    const std::size_t take = std::min(length - pending_.size(), piece.size());
-    pending_.append(piece.substr(0, take));
-    piece.remove_prefix(take);
-    if (pending_.size() < length) return;
-    if (!IsValidUtf8(pending_)) {
-      valid_ = false;
-      return;
-    }
+    // The sequence that the last piece cut off goes on here.
+    joined.reserve(pending_.size() + piece.size());
+    joined.append(pending_).append(piece);
+    piece = joined;
     pending_.clear();
   }
   // A sequence at the very end may go on in the next piece.
@@ -64,15 +44,23 @@ void Utf8Survey::Feed(std::string_view piece) {
     if (SequenceLength(octet) > k) cut = piece.size() - k;
     break;
   }
-  if (!IsValidUtf8(piece.substr(0, cut))) {
-    valid_ = false;
+  std::size_t wellFormed = 0;
+  std::size_t illFormed = 0;
+  CountUtf8Sequences(piece.substr(0, cut), wellFormed, illFormed,
+                     kDecidingParts - wellFormed_ - illFormed_);
+  wellFormed_ += wellFormed;
+  illFormed_ += illFormed;
+  if (wellFormed_ + illFormed_ >= kDecidingParts) {
+    pending_.clear();
     return;
   }
   pending_.assign(piece.substr(cut));
 }
 
 ListEncoding Utf8Survey::Encoding() const {
-  return valid_ && nonAscii_ && pending_.empty() ? ListEncoding::kUtf8 : ListEncoding::kCp1254;
+  // A sequence cut short by the end of the text is one ill-formed part.
+  const std::size_t illFormed = illFormed_ + (pending_.empty() ? 0 : 1);
+  return wellFormed_ > illFormed ? ListEncoding::kUtf8 : ListEncoding::kCp1254;
 }
 
 }  // namespace tolvar

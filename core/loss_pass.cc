@@ -169,12 +169,13 @@ void RecordLossPack(Category category, const StockLossLine& line, PassContext& c
   RecordPack(category, fields, nullptr, context, scratch, nullptr, nullptr);
 }
 
-void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassContext& context) {
+ListFindings RunLossPass(PassKind kind, const std::filesystem::path& listPath,
+                         PassContext& context) {
   SurveyedList list(listPath);
-  RunLossPass(kind, list, context);
+  return RunLossPass(kind, list, context);
 }
 
-void RunLossPass(PassKind kind, SurveyedList& list, PassContext& context) {
+ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context) {
   MemTable& categoryTable =
       kind == PassKind::kPriceCut ? context.tables.memFiyatDusen : context.tables.memKKIArtan;
   categoryTable.Open();
@@ -183,6 +184,7 @@ void RunLossPass(PassKind kind, SurveyedList& list, PassContext& context) {
   std::optional<RefreshResumer> resumeBothCauses;
   if (kind == PassKind::kPriceCut) resumeBothCauses.emplace(context.tables.memFiyatKKI);
 
+  ListFindings findings;
   try {
     // The list is read in chunks: once to count its lines for the progress maximum, once to
     // record them. Reading, cutting and classifying run a few batches ahead on a helper thread
@@ -202,6 +204,10 @@ void RunLossPass(PassKind kind, SurveyedList& list, PassContext& context) {
     ClassifiedLines lines(reader, kind, catalog, context.lists, context.priceCutListChosen,
                           DetailWidths(detail));
     while (const ClassifiedLine* line = lines.Next()) {
+      if (!line->header && !line->raw.empty()) {
+        ++findings.dataLines;
+        if (!line->isCode) findings.unreadLines.push_back(index + 1);
+      }
       if (line->category) {
         const PreparedDetailTexts* prepared = line->prepared ? &line->detailTexts : nullptr;
         if (!context.tables.memStokZarar.Active()) {
@@ -219,9 +225,12 @@ void RunLossPass(PassKind kind, SurveyedList& list, PassContext& context) {
       context.progress.SetPosition(scale.Position(index++));
       context.progress.ProcessEvents();
     }
+    // Every line has been handed out: the reader's helper is done with it.
+    findings.invalidUtf8Lines = reader.InvalidUtf8Lines();
   } catch (const std::bad_alloc&) {
     throw FileError(FileAction::kRead, list.path(), ErrorKind::kOutOfMemory);
   }
+  return findings;
 }
 
 ProgressScale::ProgressScale(std::uint64_t lines) : lines_(lines) {

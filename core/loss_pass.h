@@ -2,8 +2,9 @@
 // against the reference lists, prices it and records it in the loss tables.
 //
 // The pass knows no user interface. It reports progress and lets pending events be handled
-// through PassProgress after every line, and reads the registry number and the warehouse name
-// through RowInputs each time it writes a row.
+// through PassProgress after every line, and takes the registry number and the warehouse name
+// from RowInputs each time it writes a row (the calculation hands it the texts it read when the
+// run started).
 #ifndef TOLVAR_CORE_LOSS_PASS_H_
 #define TOLVAR_CORE_LOSS_PASS_H_
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/loss_tables.h"
 #include "core/pharmacy_info.h"
@@ -60,7 +62,7 @@ class ProgressScale {
   bool scaled_ = false;
 };
 
-// The texts the user typed, read afresh for every row written (Windows-1254).
+// The texts the user typed (Windows-1254).
 class RowInputs {
  public:
   virtual ~RowInputs() = default;
@@ -92,15 +94,28 @@ std::optional<Category> ClassifyPack(PassKind kind, std::string_view barcode,
 // added to its category table and the invoice table, and every pack gets its detail row.
 void RecordLossPack(Category category, const StockLossLine& line, PassContext& context);
 
+// What a pass saw in its list besides the packs. Line numbers are 1-based, in order.
+struct ListFindings {
+  // Lines that are neither empty nor the header.
+  std::uint64_t dataLines = 0;
+  // Data lines whose barcode, as the cutting gives it, is not the usual 13-digit code (a name
+  // holding ";" shifts the cut, for one): they count for nothing, or at most as a pack without
+  // a price when a reference list happens to hold the text.
+  std::vector<std::uint64_t> unreadLines;
+  // Lines of a list read as UTF-8 that held ill-formed parts, each read as "?".
+  std::vector<std::uint64_t> invalidUtf8Lines;
+};
+
 // Opens the pass's category table (memFiyatDusen or memKKIArtan) and records the list's packs.
 // The category table's view refresh is suspended for the pass; the price-cut pass also resumes
 // the refresh of memFiyatKKI, which the calculation suspends before the passes. Resumptions
 // happen also when the pass fails. Errors reading the list are thrown to the caller (see
 // ReadStockLossListText; not enough memory for the list is kOutOfMemory naming it); rows
-// recorded before stay.
-void RunLossPass(PassKind kind, const std::filesystem::path& listPath, PassContext& context);
+// recorded before stay. Returns what the pass saw in the list besides the packs.
+ListFindings RunLossPass(PassKind kind, const std::filesystem::path& listPath,
+                         PassContext& context);
 // The same over a list that may have been surveyed ahead (core/surveyed_list.h).
-void RunLossPass(PassKind kind, SurveyedList& list, PassContext& context);
+ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context);
 
 }  // namespace tolvar
 

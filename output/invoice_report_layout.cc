@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "core/loss_tables.h"
+#include "core/number_format.h"
 #include "output/page_numbers.h"
 #include "output/report_text_metrics.h"
 #include "output/unicode_text.h"
@@ -34,10 +36,48 @@ QString FormatWhole(double value) {
   return QString::number(static_cast<qint64>(std::llround(value)));
 }
 
+// The invoice's amounts as printed, in kuruş: each row's amount (Tutar) and VAT base
+// (KDVMatrahi) are the table's values rounded to kuruş, its VAT (KDV) the difference of the two,
+// and every sum a sum of printed rows. So the printed rows add up to the printed totals, and
+// the VAT base plus the VAT is the amount, on every row and in the totals. The table itself
+// keeps its exact amounts.
+class PrintedAmounts {
+ public:
+  explicit PrintedAmounts(const MemTable& table)
+      : table_(table),
+        amount_(table.FieldIndex("Tutar")),
+        vatBase_(table.FieldIndex("KDVMatrahi")),
+        vat_(table.FieldIndex("KDV")) {}
+
+  bool IsAmount(int field) const {
+    return field >= 0 && (field == amount_ || field == vatBase_ || field == vat_);
+  }
+  // The printed kuruş of an amount field of a row.
+  std::int64_t Kurus(int row, int field) const {
+    if (field == vat_) {
+      if (amount_ < 0 || vatBase_ < 0) return RoundToKurus(table_.Float(row, field));
+      return Kurus(row, amount_) - Kurus(row, vatBase_);
+    }
+    return RoundToKurus(table_.Float(row, field));
+  }
+
+ private:
+  const MemTable& table_;
+  int amount_;
+  int vatBase_;
+  int vat_;
+};
+
+double FromKurus(std::int64_t kurus) { return static_cast<double>(kurus) / 100.0; }
+
 class Layout {
  public:
   Layout(const ReportTemplate& reportTemplate, const MemTable& table)
-      : template_(reportTemplate), table_(table), sums_(table.Fields().size(), 0.0) {
+      : template_(reportTemplate),
+        table_(table),
+        printed_(table),
+        sums_(table.Fields().size(), 0.0),
+        kurusSums_(table.Fields().size(), 0) {
     bottom_ = template_.pageSize.height() - template_.marginBottom;
     pageHeader_ = template_.Band(BandKind::kPageHeader);
   }
@@ -87,9 +127,9 @@ class Layout {
       if (!Fits(summary->height)) NewPage(rows - 1);
       EmitBand(*summary, rows - 1);
     }
-    report_.totalAmount = sums_[invoice_field::kTutar];
-    report_.totalVatBase = sums_[invoice_field::kKDVMatrahi];
-    report_.totalVat = sums_[invoice_field::kKDV];
+    report_.totalAmount = FromKurus(kurusSums_[invoice_field::kTutar]);
+    report_.totalVatBase = FromKurus(kurusSums_[invoice_field::kKDVMatrahi]);
+    report_.totalVat = FromKurus(kurusSums_[invoice_field::kKDV]);
     NumberPages(report_);
     return std::move(report_);
   }
@@ -100,7 +140,18 @@ class Layout {
     QString string;
     double number = 0;
     bool whole = true;
+    bool amount = false;     // a printed amount: `number` is `kurus` / 100
+    std::int64_t kurus = 0;
   };
+
+  static Value AmountValue(std::int64_t kurus) {
+    Value value;
+    value.number = FromKurus(kurus);
+    value.whole = false;
+    value.amount = true;
+    value.kurus = kurus;
+    return value;
+  }
 
   // The data of the report for writers that want rows: the title values and the rows.
   void FillData() {
@@ -118,9 +169,9 @@ class Layout {
       printed.number = row + 1;
       printed.firmName = FromCp1254(table_.Text(row, invoice_field::kFirmaAdi));
       printed.count = table_.Integer(row, invoice_field::kAdet);
-      printed.amount = table_.Float(row, invoice_field::kTutar);
-      printed.vatBase = table_.Float(row, invoice_field::kKDVMatrahi);
-      printed.vat = table_.Float(row, invoice_field::kKDV);
+      printed.amount = FromKurus(printed_.Kurus(row, invoice_field::kTutar));
+      printed.vatBase = FromKurus(printed_.Kurus(row, invoice_field::kKDVMatrahi));
+      printed.vat = FromKurus(printed_.Kurus(row, invoice_field::kKDV));
       report_.rows.push_back(printed);
     }
   }
@@ -151,6 +202,9 @@ class Layout {
       if (fields[field].type != FieldType::kText) {
         sums_[field] += table_.Float(row, static_cast<int>(field));
       }
+      if (printed_.IsAmount(static_cast<int>(field))) {
+        kurusSums_[field] += printed_.Kurus(row, static_cast<int>(field));
+      }
     }
   }
 
@@ -166,6 +220,7 @@ class Layout {
       value.text = true;  // nothing to print
       return value;
     }
+    if (printed_.IsAmount(field)) return AmountValue(printed_.Kurus(row, field));
     value.number = table_.Float(row, field);
     value.whole = def.type == FieldType::kInteger;
     return value;
@@ -177,6 +232,9 @@ class Layout {
         return Value{false, {}, static_cast<double>(rowNumber_), true};
       case TemplateTerm::Kind::kSum: {
         const int field = FieldIndex(term.field);
+        if (printed_.IsAmount(field)) {
+          return AmountValue(kurusSums_[static_cast<std::size_t>(field)]);
+        }
         const bool whole =
             table_.Fields()[static_cast<std::size_t>(field)].type == FieldType::kInteger;
         return Value{false, {}, sums_[static_cast<std::size_t>(field)], whole};
@@ -206,11 +264,17 @@ class Layout {
       // The reader allows only numeric terms in a sum.
       double total = 0;
       bool whole = true;
+      bool amounts = true;
+      std::int64_t kurus = 0;
       for (const TemplateTerm& term : segment.terms) {
         const Value value = TermValue(term, row);
         total += value.number;
         whole = whole && value.whole;
+        amounts = amounts && value.amount;
+        kurus += value.kurus;
       }
+      // Printed amounts add up in kuruş, exactly.
+      if (amounts) total = FromKurus(kurus);
       result += whole ? FormatWhole(total) : FormatNumber(total, text.format);
     }
     return result;
@@ -275,7 +339,9 @@ class Layout {
   const MemTable& table_;
   const TemplateBand* pageHeader_ = nullptr;
   PreparedReport report_;
+  PrintedAmounts printed_;
   std::vector<double> sums_;
+  std::vector<std::int64_t> kurusSums_;  // of the amount fields, as printed
   std::vector<std::pair<PageFont, std::unique_ptr<ReportTextMetrics>>> metrics_;
   double y_ = 0;
   double bottom_ = 0;

@@ -73,12 +73,15 @@ struct PreparedReport {
   QString pharmacyName;   // EczaneAdi
   QString registryNumber; // SGKSicilNo
   QString gln;            // GLNNO
+  // The amounts are as printed: each row's Tutar and KDVMatrahi rounded to kuruş (half away from
+  // zero, from the exact value of the table's double), its KDV the difference; the totals are
+  // sums of the printed rows, so that they add up to the last kuruş.
   std::vector<InvoiceReportRow> rows;
   double totalAmount = 0;   // sum of Tutar
   double totalVatBase = 0;  // sum of KDVMatrahi
-  double totalVat = 0;      // sum of KDV
-  // sum of KDVMatrahi plus sum of KDV, as the report prints it
-  double grandTotal() const { return totalVatBase + totalVat; }
+  double totalVat = 0;      // sum of KDV: totalAmount - totalVatBase in kuruş
+  // sum of KDVMatrahi plus sum of KDV, as the report prints it: the sum of Tutar
+  double grandTotal() const { return totalAmount; }
 };
 
 }  // namespace tolvar

@@ -19,6 +19,15 @@ std::atomic<bool> pending{false};
 std::mutex detachMutex;
 std::condition_variable detachDone;
 bool detaching = false;
+bool shuttingDown = false;  // guarded by detachMutex, notified through detachDone
+
+void FinishShutdown() {
+  {
+    const std::lock_guard<std::mutex> lock(detachMutex);
+    shuttingDown = false;
+  }
+  detachDone.notify_all();
+}
 
 void FinishDetach() {
   {
@@ -39,6 +48,7 @@ void StartClientLibraryShutdown(std::function<void()> detach) {
   {
     const std::lock_guard<std::mutex> lock(detachMutex);
     detaching = static_cast<bool>(detach);
+    shuttingDown = true;
   }
   pending = true;
   try {
@@ -49,9 +59,11 @@ void StartClientLibraryShutdown(std::function<void()> detach) {
       }
       ShutDownClientLibrary();
       pending = false;
+      FinishShutdown();
     }).detach();
   } catch (const std::system_error&) {
     pending = false;
+    FinishShutdown();
     if (detach) {
       detach();
       FinishDetach();
@@ -62,6 +74,11 @@ void StartClientLibraryShutdown(std::function<void()> detach) {
 void WaitForDetach() {
   std::unique_lock<std::mutex> lock(detachMutex);
   detachDone.wait(lock, [] { return !detaching; });
+}
+
+void WaitForClientLibraryShutdown() {
+  std::unique_lock<std::mutex> lock(detachMutex);
+  detachDone.wait(lock, [] { return !shuttingDown; });
 }
 
 bool ClientLibraryShutdownPending() { return pending; }

@@ -28,6 +28,12 @@ void StartClientLibraryShutdown(std::function<void()> detach = {});
 // there is none. The objects it closes may be destroyed after this.
 void WaitForDetach();
 
+// Waits until a shutdown started by StartClientLibraryShutdown() has finished; at once when none
+// is under way. The shutdown unloads the engine's modules and closes character converters, which
+// must not meet another thread loading a module or opening a converter (the C library can then
+// deadlock between its two locks): a program awaits it before doing either.
+void WaitForClientLibraryShutdown();
+
 // True while a shutdown started by StartClientLibraryShutdown() has not finished. Once its
 // detach is done (WaitForDetach), its only remaining work is the fixed wait before closing
 // ports that are closed already, so a program that has finished everything else may end at

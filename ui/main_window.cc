@@ -409,6 +409,15 @@ void MainWindow::SetCommandsEnabled(bool enabled) {
   fedt_KKIArtan->setButtonEnabled(enabled);
   empExceleAt->setEnabled(enabled);
   empXLSAt->setEnabled(enabled);
+  // The run reads the boxes once, as it starts; they stay as they were read until it ends.
+  for (QLineEdit* box : {edtSicilNo, edtDepo, fedt_FiyatDusen->edit(), fedt_KKIArtan->edit()}) {
+    box->setReadOnly(!enabled);
+  }
+}
+
+void MainWindow::ClearProgressBars() {
+  progFiyat->setValue(0);
+  progKKI->setValue(0);
 }
 
 void MainWindow::btnHesaplaClick() {
@@ -425,7 +434,14 @@ void MainWindow::btnHesaplaClick() {
     DetachingPharmacySource pharmacySource(*pharmacySource_);
     Calculation calculation(tables_, pharmacy_, WorkingFiles(settings_.workDir),
                             pharmacySource, referenceData, messages, view);
-    calculation.Run();
+    try {
+      calculation.Run();
+    } catch (...) {
+      // A failed run leaves no result: the bars go back to 0 as the clear command leaves them
+      // (the tables the run has emptied itself).
+      ClearProgressBars();
+      throw;
+    }
   });
   running_ = false;
   SetCommandsEnabled(true);

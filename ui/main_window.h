@@ -9,7 +9,7 @@
 //
 // While a calculation runs (it lets the window handle events between list lines) the commands
 // that would disturb it are disabled: calculate, clear, invoice, the file choice, the export and
-// close. A close request made meanwhile (the title bar's close box) closes the window once the
+// close; the registry number, warehouse and list boxes are read-only. A close request made meanwhile (the title bar's close box) closes the window once the
 // run has ended. Everything is enabled again however the run ends.
 #ifndef TOLVAR_UI_MAIN_WINDOW_H_
 #define TOLVAR_UI_MAIN_WINDOW_H_
@@ -125,6 +125,7 @@ class MainWindow : public QWidget {
   // Runs a command; an error it does not handle goes to the general error report.
   void RunCommand(const std::function<void()>& command);
   void SetCommandsEnabled(bool enabled);
+  void ClearProgressBars();
 
   Settings settings_;
   double scale_ = 1.0;

@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <thread>
@@ -15,6 +19,7 @@
 #include <sstream>
 
 #include "core/cp1254.h"
+#include "core/stock_loss_list.h"
 #include "core/pack_price.h"
 #include "store/price_workbook_import.h"
 #include "tests/app/calculation_fixture.h"
@@ -126,19 +131,151 @@ TEST_F(Batch, RefusalsExitWithTwoAndTheirMessage) {
   EXPECT_TRUE(r.out.empty());
 }
 
-TEST_F(Batch, ErrorsExitWithOneAndStillPrintWhatThePassesRecorded) {
-  const Result r = RunBatch({"--fiyat", PriceCutList(), "--kki", "/yok/kki.csv", "--sicil", "1",
-                             "--json"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Hata: \"/yok/kki.csv\" dosyası açılamadı: dosya ya da klasör bulunamadı."),
-            std::string::npos)
-      << r.err;
-  EXPECT_EQ(r.err.find("Aktarım Tamamlandı"), std::string::npos) << r.err;
-  EXPECT_EQ(nlohmann::json::parse(r.out)["tables"]["memStokZarar"].size(), 2u);
+// A failed run prints no result, in either form, and --out writes nothing; the error says that
+// nothing was computed.
+TEST_F(Batch, AFailedRunPrintsAndWritesNothing) {
+  const auto binary = lists_.Write("ikili.csv", std::string("PK\x03\x04\x00\x00", 6));
+  const auto out = lists_.path() / "cikti";
+  const struct {
+    std::string kki;
+    std::string error;
+  } cases[] = {
+      {"/yok/kki.csv", "Hata: \"/yok/kki.csv\" dosyası açılamadı: dosya ya da klasör bulunamadı."},
+      {binary.string(), "Hata: \"" + binary.string() + "\" dosyası açılamadı: metin dosyası değil"},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& form :
+         {std::vector<std::string>{"--json"}, std::vector<std::string>{},
+          std::vector<std::string>{"--out", out.string(), "--formats", "pdf,csv"}}) {
+      SCOPED_TRACE(c.kki + " " + (form.empty() ? "" : form[0]));
+      std::vector<std::string> arguments = {"--fiyat", PriceCutList(), "--kki", c.kki, "--sicil",
+                                            "1"};
+      arguments.insert(arguments.end(), form.begin(), form.end());
+      const Result r = RunBatch(arguments);
+      EXPECT_EQ(r.status, 1);
+      EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("Hiçbir sonuç hesaplanmadı."), std::string::npos) << r.err;
+      EXPECT_EQ(r.err.find("Aktarım Tamamlandı"), std::string::npos) << r.err;
+      EXPECT_EQ(r.out, "");
+      EXPECT_FALSE(std::filesystem::exists(out)) << "--out wrote for a failed run";
+    }
+  }
+  EXPECT_TRUE(WorkingFolderFiles() == std::set<std::string>{"Rapor"});
 
   const Result badOption = RunBatch({"--bilinmeyen"});
   EXPECT_EQ(badOption.status, 1);
   EXPECT_NE(badOption.err.find("Bilinmeyen seçenek"), std::string::npos);
+}
+
+// The same file in both boxes is refused (status 2) unless --yes confirms it.
+TEST_F(Batch, TheSameFileForBothListsIsRefusedUnlessConfirmed) {
+  const std::string list = PriceCutList();
+  Result r = RunBatch({"--fiyat", list, "--kki", list, "--sicil", "1", "--json"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("Fiyat indirimi listesi ile KKI listesi aynı dosya."), std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(WorkingFolderFiles() == std::set<std::string>{"Rapor"});
+  r = RunBatch({"--fiyat", list, "--kki", list, "--sicil", "1", "--json", "--yes"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(nlohmann::json::parse(r.out)["tables"]["memStokZarar"].size(), 2u);
+}
+
+// Lines left unread, empty lists and ill-formed UTF-8 are told on stderr and under "warnings" in
+// the JSON; the results stay and the status is 0. A run without any has "warnings": [].
+TEST_F(Batch, WarningsGoToStderrAndTheJson) {
+  const Codes& c = ShippedCodes();
+  std::string fiyat = Cp1254ToUtf8(kStockLossHeader) + "\r\n";
+  fiyat += "\"F\";\"1\";\"Anadolu İlaç\";\"0" + c.priceCutOnly + "\";\"Şurup\";\"a\";\"2\";\"D\";\r\n";
+  fiyat += "\"F\";\"1\";\"Anadolu \xFFlaç\";\"0" + c.priceCutOnly + "\";\"Şurup\";\"b\";\"2\";\"D\";\r\n";
+  for (int i = 0; i < 7; ++i) fiyat += ListLine("&amp;", c.priceCutOnly, std::to_string(i)) + "\r\n";
+  const std::string kki = List("kki.csv", Cp1254ToUtf8(kStockLossHeader) + "\r\n\r\n");
+  const Result r = RunBatch({"--fiyat", List("fiyat.csv", fiyat), "--kki", kki, "--sicil", "1",
+                             "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto json = nlohmann::json::parse(r.out);
+  const auto expected = nlohmann::json::parse(R"([
+      {"kind": "unreadLines", "list": "fiyat", "lines": [4, 5, 6, 7, 8, 9, 10]},
+      {"kind": "invalidUtf8", "list": "fiyat", "lines": [3]},
+      {"kind": "emptyList", "list": "kki", "lines": []}])");
+  EXPECT_EQ(json["warnings"], expected) << r.out;
+  EXPECT_EQ(json["tables"]["memStokZarar"].size(), 2u);
+  EXPECT_EQ(json["tables"]["memStokZarar"][1]["FirmaAdi"], "Anadolu ?laç");
+  EXPECT_NE(r.err.find("Aktarım Tamamlandı"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("7 satır okunamadı"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("4, 5, 6, 7, 8, ..."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("KKI listesi: listede hiç veri satırı yok."), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("1 satırda geçersiz UTF-8"), std::string::npos) << r.err;
+
+  const Result clean = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--json"});
+  ASSERT_EQ(clean.status, 0) << clean.err;
+  EXPECT_EQ(nlohmann::json::parse(clean.out)["warnings"], nlohmann::json::array());
+}
+
+// Kuruş as printed ("9,419.77" is 941977).
+std::int64_t Kurus(std::string text) {
+  std::string digits;
+  for (char ch : text) {
+    if (ch != ',' && ch != '.' && ch != ' ') digits += ch;
+  }
+  return std::stoll(digits);
+}
+
+// The summary's amounts add up: per row VAT base + VAT = total, and every total the sum of its
+// printed rows. On the sample lists the invoice comes to 9,419.77.
+TEST_F(Batch, TheSummaryAddsUpToTheLastKurus) {
+  const std::filesystem::path samples = std::filesystem::path(TOLVAR_SOURCE_DIR) / "data/samples";
+  const Result r = RunBatch({"--fiyat", (samples / "fiyat_dusen_stok_zarari.csv").string(),
+                             "--kki", (samples / "kki_artan_stok_zarari.csv").string(), "--sicil",
+                             "1"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string line;
+  std::int64_t base = 0, vat = 0, total = 0, categoryTotal = 0;
+  bool invoice = false;
+  int rows = 0, totalsSeen = 0;
+  while (std::getline(lines, line)) {
+    if (line.rfind("  ", 0) != 0) {  // a title
+      invoice = invoice || line.rfind("Fatura özeti", 0) == 0;
+      continue;
+    }
+    std::istringstream fields(line);
+    std::vector<std::string> words;
+    for (std::string word; fields >> word;) words.push_back(word);
+    if (words.size() < 2 || words[0] == "Firma" || line.find("Ayrıntı") != std::string::npos) {
+      continue;
+    }
+    const bool totalRow = words[0] == "Toplam";
+    if (!invoice) {
+      const std::int64_t amount = Kurus(words.back());
+      if (totalRow) {
+        EXPECT_EQ(amount, categoryTotal) << line;
+        categoryTotal = 0;
+      } else {
+        categoryTotal += amount;
+      }
+      continue;
+    }
+    ASSERT_GE(words.size(), 4u) << line;
+    const std::int64_t rowBase = Kurus(words[words.size() - 3]);
+    const std::int64_t rowVat = Kurus(words[words.size() - 2]);
+    const std::int64_t rowTotal = Kurus(words[words.size() - 1]);
+    EXPECT_EQ(rowBase + rowVat, rowTotal) << line;
+    if (totalRow) {
+      ++totalsSeen;
+      EXPECT_EQ(rowBase, base);
+      EXPECT_EQ(rowVat, vat);
+      EXPECT_EQ(rowTotal, total);
+      EXPECT_EQ(words.back(), "9,419.77") << line;
+    } else {
+      ++rows;
+      base += rowBase;
+      vat += rowVat;
+      total += rowTotal;
+    }
+  }
+  EXPECT_EQ(totalsSeen, 1) << r.out;
+  EXPECT_GT(rows, 5);
 }
 
 TEST_F(Batch, AnUnreachableDatabaseIsAnErrorWithoutThePassword) {
@@ -152,48 +289,102 @@ TEST_F(Batch, AnUnreachableDatabaseIsAnErrorWithoutThePassword) {
 
 // Ctrl-C and SIGTERM stop a run even after the database client has installed its own handlers:
 // the run ends through its closing steps, leaves no working file and exits with 128 + signal.
-// The price-cut list is a pipe, so the test knows when the pass has begun: tolvar-batch opens
-// it only then, after reading the database and writing the working files.
-TEST_F(Batch, CtrlCAndSigtermStopTheRunAndLeaveNoWorkingFile) {
-  for (const int signal : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal);
-    const auto before = WorkingFolderFiles();
-    const auto pipe = lists_.path() / ("fiyat-" + std::to_string(signal) + ".fifo");
-    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      const std::string command = Command({"--fiyat", pipe.string(), "--sicil", "1"});
-      execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int fd = -1;
-    int raw = 0;
-    bool exited = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (fd < 0 && !exited && std::chrono::steady_clock::now() < deadline) {
-      fd = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);  // fails while no one reads the pipe
-      if (fd < 0) {
-        exited = waitpid(child, &raw, WNOHANG) == child;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-    }
-    ASSERT_GE(fd, 0) << "the pass never opened the list: " << FileBytes(ErrPath());
-    EXPECT_NE(WorkingFolderFiles(), before);  // the working files are there now
-    ASSERT_EQ(kill(child, signal), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const std::string lines = ListWithHeader(
-        {ListLine("Abdi", ShippedCodes().priceCutOnly, "1"), ListLine("Abdi", ShippedCodes().inNoList, "2")});
-    EXPECT_EQ(write(fd, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
-    close(fd);
-    ASSERT_EQ(waitpid(child, &raw, 0), child);
-    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
-    EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
-    const std::string err = FileBytes(ErrPath());
-    EXPECT_NE(err.find("Hata: Hesaplama durduruldu."), std::string::npos) << err;
-    EXPECT_EQ(err.find("Aktarım Tamamlandı"), std::string::npos) << err;
-    EXPECT_EQ(WorkingFolderFiles(), before);
+// A run is stopped at many points: a list long enough that the run lasts a while, and a signal
+// after various delays. It ends within a second of the signal, whatever it was doing.
+TEST_F(Batch, CtrlCAndSigtermStopTheRunAtAnyPointAndLeaveNoWorkingFile) {
+  const Codes& c = ShippedCodes();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 200000; ++i) {
+    lines.push_back(ListLine("Firma " + std::to_string(i % 50), i % 2 ? c.priceCutOnly : c.bothCauses,
+                             std::to_string(i)));
   }
+  const std::string list = List("uzun.csv", ListWithHeader(lines));
+  const auto before = WorkingFolderFiles();
+  int stopped = 0;
+  for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int delayMs : {5, 25, 50, 75, 100, 130, 160, 200, 250, 320, 400}) {
+      SCOPED_TRACE(std::to_string(signal) + " after " + std::to_string(delayMs) + " ms");
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const std::string command = Command({"--fiyat", list, "--sicil", "1", "--json"});
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      ASSERT_EQ(kill(child, signal), 0);
+      const auto signalled = std::chrono::steady_clock::now();
+      int raw = 0;
+      ASSERT_EQ(waitpid(child, &raw, 0), child);
+      const auto took = std::chrono::steady_clock::now() - signalled;
+      EXPECT_LT(took, std::chrono::milliseconds(1000))
+          << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+      EXPECT_EQ(WorkingFolderFiles(), before);
+      if (WIFSIGNALED(raw)) continue;  // before the program could listen: ended by the signal
+      ASSERT_TRUE(WIFEXITED(raw));
+      const std::string err = FileBytes(ErrPath());
+      if (WEXITSTATUS(raw) == 0) continue;  // the run had completed
+      ++stopped;
+      EXPECT_EQ(WEXITSTATUS(raw), 128 + signal) << err;
+      EXPECT_EQ(err.find("Aktarım Tamamlandı"), std::string::npos) << err;
+      EXPECT_EQ(FileBytes(OutPath()), "");  // a stopped run prints no result
+    }
+  }
+  EXPECT_GT(stopped, 4);
+}
+
+// A run that waits (for a database server that does not answer, for the writer of a pipe it
+// reads as a list) ends within a second of the first Ctrl-C or SIGTERM, and the pipe is opened
+// before anything is written: nothing is left behind.
+TEST_F(Batch, ASignalEndsAWaitingRunAtOnce) {
+  // A server that takes the connection and never answers.
+  const int server = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(server, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(server, 8), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(server, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string silentDatabase =
+      "127.0.0.1/" + std::to_string(ntohs(address.sin_port)) + ":/sessiz.fdb";
+  const std::string database = settings_.database;
+
+  const auto before = WorkingFolderFiles();
+  for (const bool silentServer : {true, false}) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(silentServer ? "silent server " : "pipe ") +
+                   std::to_string(signal));
+      const auto pipe = lists_.path() / ("fiyat-" + std::to_string(signal) + ".fifo");
+      std::filesystem::remove(pipe);
+      ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+      settings_.database = silentServer ? silentDatabase : database;
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        const std::string command = Command({"--fiyat", pipe.string(), "--sicil", "1"});
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      // Long enough to have read the pharmacy database and to wait on the pipe.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      int raw = 0;
+      ASSERT_EQ(waitpid(child, &raw, WNOHANG), 0) << FileBytes(ErrPath());
+      EXPECT_EQ(WorkingFolderFiles(), before);  // nothing is written before the lists are open
+      ASSERT_EQ(kill(child, signal), 0);
+      const auto signalled = std::chrono::steady_clock::now();
+      ASSERT_EQ(waitpid(child, &raw, 0), child);
+      const auto took = std::chrono::steady_clock::now() - signalled;
+      EXPECT_LT(took, std::chrono::milliseconds(1000))
+          << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+      ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+      EXPECT_EQ(WEXITSTATUS(raw), 128 + signal);
+      EXPECT_EQ(FileBytes(OutPath()), "");
+      EXPECT_EQ(WorkingFolderFiles(), before);
+    }
+  }
+  close(server);
 }
 
 // A list that is not text is refused before anything changes, with a Turkish message naming

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <functional>
 
+#include "core/cp1254.h"
 #include "core/error.h"
 #include "core/pack_price.h"
+#include "core/stock_loss_list.h"
 #include "store/embedded_reference_data.h"
 #include "store/embedded_store.h"
 #include "tests/app/calculation_fixture.h"
@@ -12,6 +16,25 @@ namespace tolvar::testing {
 namespace {
 
 const std::string kDefaultFolder = "Rapor";
+
+// Reference data that tells when the run first writes a working file.
+class ObservedReferenceData : public ReferenceData {
+ public:
+  ObservedReferenceData(ReferenceData& data, std::function<void()> onWrite)
+      : data_(data), onWrite_(std::move(onWrite)) {}
+  void ImportPrices(MemTable& priceTable, const std::filesystem::path& workbook) override {
+    onWrite_();
+    data_.ImportPrices(priceTable, workbook);
+  }
+  void WriteReferenceList(ReferenceListKind kind, const std::filesystem::path& file) override {
+    onWrite_();
+    data_.WriteReferenceList(kind, file);
+  }
+
+ private:
+  ReferenceData& data_;
+  std::function<void()> onWrite_;
+};
 
 class CalculationRun : public CalculationTest {
  protected:
@@ -148,20 +171,35 @@ TEST_F(CalculationRun, OnlyThePriceCutListLeavesTheKkiTableClosed) {
   EXPECT_EQ(tables_.memStokZarar.Text(0, detail_field::kZararTipi), "Fiyat \xDDndirimi");
 }
 
-TEST_F(CalculationRun, AMissingListEndsTheRunWithItsErrorAfterTheClosingSteps) {
+// A run is all or nothing: a missing second list is found before anything is written or
+// counted, and the run leaves no result behind, not even the previous run's.
+TEST_F(CalculationRun, AMissingListEndsTheRunWithNothingComputed) {
   const Codes& c = ShippedCodes();
+  RunBothLists();
+  messages_.shown.clear();
   const auto files = WorkingFolderFiles();
+  bool imported = false;
+  EmbeddedReferenceData embedded(EmbeddedStore());
+  ObservedReferenceData observed(embedded, [&] { imported = true; });
   view_.priceCutList = List("fiyat.csv", ListWithHeader({ListLine("Abdi", c.priceCutOnly, "1")}));
   view_.kkiList = (lists_.path() / "yok.csv").string();
   try {
-    Run();
+    MakeCalculation(observed).Run();
     FAIL() << "no error";
   } catch (const Error& e) {
     EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
     EXPECT_NE(std::string(e.what()).find("yok.csv"), std::string::npos) << e.what();
+    EXPECT_NE(e.message().find("\n" + std::string(kNothingComputedMessage)), std::string::npos)
+        << e.message();
   }
+  EXPECT_FALSE(imported);  // the lists are opened before any working file is written
   EXPECT_TRUE(messages_.shown.empty());  // never "Aktarım Tamamlandı" for a failed run
-  EXPECT_EQ(tables_.memStokZarar.RecordCount(), 1);  // rows recorded before stay
+  for (const MemTable* table : {&tables_.memFiyatDusen, &tables_.memKKIArtan,
+                                &tables_.memFiyatKKI, &tables_.memRapor, &tables_.memStokZarar}) {
+    EXPECT_EQ(table->RecordCount(), 0) << table->Name();
+  }
+  EXPECT_EQ(view_.priceCutProgress.last, 0);
+  EXPECT_EQ(view_.kkiProgress.last, 0);
   EXPECT_EQ(tables_.memFiyatListesi.RecordCount(), 0);
   EXPECT_EQ(WorkingFolderFiles(), files);
   EXPECT_FALSE(tables_.memStokZarar.ControlsDisabled());
@@ -169,7 +207,9 @@ TEST_F(CalculationRun, AMissingListEndsTheRunWithItsErrorAfterTheClosingSteps) {
   EXPECT_FALSE(tables_.memFiyatKKI.ControlsDisabled());
 }
 
-TEST_F(CalculationRun, TheBoxesAreReadForEveryRowWritten) {
+// The registry number and the warehouse name are read once, as the run starts: an edit of the
+// boxes during the run changes none of its rows.
+TEST_F(CalculationRun, TheBoxesAreReadOnceWhenTheRunStarts) {
   const Codes& c = ShippedCodes();
   view_.priceCutList = List("fiyat.csv", ListWithHeader({ListLine("Abdi", c.priceCutOnly, "1"),
                                                         ListLine("Bayer", c.priceCutOnly, "2")}));
@@ -181,9 +221,9 @@ TEST_F(CalculationRun, TheBoxesAreReadForEveryRowWritten) {
   };
   ASSERT_EQ(Run(), CalculationOutcome::kCompleted);
   EXPECT_EQ(tables_.memRapor.Text(0, invoice_field::kSGKSicilNo), "3400001");
-  EXPECT_EQ(tables_.memRapor.Text(1, invoice_field::kSGKSicilNo), "3400002");
+  EXPECT_EQ(tables_.memRapor.Text(1, invoice_field::kSGKSicilNo), "3400001");
   EXPECT_EQ(tables_.memStokZarar.Text(0, detail_field::kDepoAdi), "Se\xE7ilen Depo");
-  EXPECT_EQ(tables_.memStokZarar.Text(1, detail_field::kDepoAdi), "Yeni Depo");
+  EXPECT_EQ(tables_.memStokZarar.Text(1, detail_field::kDepoAdi), "Se\xE7ilen Depo");
 }
 
 TEST_F(CalculationRun, AMissingRaporFolderStopsAtTheImport) {
@@ -229,7 +269,8 @@ TEST_F(CalculationRun, AnUnreadablePriceWorkbookStopsTheRun) {
         << e.what();
   }
   EXPECT_TRUE(messages_.shown.empty());
-  EXPECT_EQ(tables_.memStokZarar.RecordCount(), 3);  // the previous results are still shown
+  EXPECT_EQ(tables_.memStokZarar.RecordCount(), 0);  // a failed run leaves no result at all
+  EXPECT_EQ(tables_.memRapor.RecordCount(), 0);
 }
 
 // A working file that cannot be written (here a folder stands in its place) ends the run
@@ -255,9 +296,9 @@ TEST_F(CalculationRun, AFailureBeforeThePassesTakesAwayOnlyWhatTheRunWrote) {
   EXPECT_TRUE(messages_.shown.empty());
 }
 
-// A folder, a device or a binary file chosen as a list is refused before anything changes:
-// the previous results stay, nothing is written, no question is asked.
-TEST_F(CalculationRun, AFileThatCannotBeAListIsRefusedBeforeAnythingChanges) {
+// A folder, a device or a binary file chosen as a list is refused before anything is written and
+// before any question; the run leaves no result, not even the previous one.
+TEST_F(CalculationRun, AFileThatCannotBeAListIsRefusedAndLeavesNoResult) {
   RunBothLists();
   messages_.shown.clear();
   const auto before = WorkingFolderFiles();
@@ -279,8 +320,14 @@ TEST_F(CalculationRun, AFileThatCannotBeAListIsRefusedBeforeAnythingChanges) {
     } catch (const Error& e) {
       EXPECT_EQ(e.kind(), c.kind);
       EXPECT_NE(e.message().find("\"" + c.path + "\""), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find(kNothingComputedMessage), std::string::npos) << e.message();
     }
-    EXPECT_EQ(tables_.memStokZarar.RecordCount(), 3);
+    for (const MemTable* table : {&tables_.memFiyatDusen, &tables_.memKKIArtan,
+                                  &tables_.memFiyatKKI, &tables_.memRapor, &tables_.memStokZarar}) {
+      EXPECT_EQ(table->RecordCount(), 0) << table->Name();
+    }
+    EXPECT_EQ(view_.priceCutProgress.last, 0);
+    EXPECT_EQ(view_.kkiProgress.last, 0);
     EXPECT_EQ(tables_.memFiyatListesi.RecordCount(), 0);
     EXPECT_EQ(WorkingFolderFiles(), before);
     EXPECT_TRUE(messages_.shown.empty());
@@ -330,6 +377,115 @@ TEST_F(CalculationRun, TheSampleListsAgreeWithThemselves) {
     invoiced += tables_.memRapor.Integer(r, invoice_field::kAdet);
   }
   EXPECT_EQ(invoiced, priced);  // totals and detail list agree
+}
+
+// Both boxes naming one file (by any path) is asked about before anything changes; only Yes
+// goes on.
+TEST_F(CalculationRun, TheSameFileInBothBoxesIsAskedAbout) {
+  const Codes& c = ShippedCodes();
+  RunBothLists();
+  const std::string before = tables_.memStokZarar.Text(0, detail_field::kSeriNo);
+  const int rows = tables_.memStokZarar.RecordCount();
+  const std::string list =
+      List("ikisi.csv", ListWithHeader({ListLine("Abdi", c.bothCauses, "t1"),
+                                        ListLine("Abdi", c.kkiOnly, "t2")}));
+  std::filesystem::create_directory(lists_.path() / "alt");
+  const std::string samePlaces[] = {list, (lists_.path() / "alt" / ".." / "ikisi.csv").string(),
+                                    "\"" + list + "\""};
+  for (const std::string& other : samePlaces) {
+    SCOPED_TRACE(other);
+    messages_.asked.clear();
+    messages_.answerYes = false;
+    view_.priceCutList = list;
+    view_.kkiList = other;
+    const auto files = WorkingFolderFiles();
+    EXPECT_EQ(Run(), CalculationOutcome::kSameFileNotConfirmed);
+    EXPECT_EQ(messages_.asked, std::vector<std::string>{std::string(kSameFileQuestion)});
+    EXPECT_EQ(tables_.memStokZarar.RecordCount(), rows);  // nothing changed
+    EXPECT_EQ(tables_.memStokZarar.Text(0, detail_field::kSeriNo), before);
+    EXPECT_EQ(WorkingFolderFiles(), files);
+  }
+  messages_.answerYes = true;
+  EXPECT_EQ(Run(), CalculationOutcome::kCompleted);
+  EXPECT_EQ(tables_.memStokZarar.RecordCount(), 2);
+  // Two different files are not asked about.
+  messages_.asked.clear();
+  view_.kkiList = List("kki.csv", ListWithHeader({ListLine("Abdi", c.kkiOnly, "t3")}));
+  EXPECT_EQ(Run(), CalculationOutcome::kCompleted);
+  EXPECT_TRUE(messages_.asked.empty());
+}
+
+// What a list holds besides packs is told with the completion message, and the results stay:
+// lines whose barcode is not 13 digits (a ";" in a name shifts the cut), a list without data
+// lines, ill-formed UTF-8 (read as UTF-8 with "?").
+TEST_F(CalculationRun, WarnsOfUnreadLinesEmptyListsAndIllFormedUtf8) {
+  const Codes& c = ShippedCodes();
+  const std::string header(kStockLossHeader);
+  const std::string good = ListLine("Abdi", c.priceCutOnly, "g1");
+  // A firm named "&amp;" as a careless export writes it: its ";" shifts every field after it.
+  const std::string shifted = ListLine("A&amp;B", c.priceCutOnly, "g2");
+  const std::string utf8Good = "\"STOK\";\"1\";\"Anadolu \xC4\xB0la\xC3\xA7\";\"0" +
+                               c.priceCutOnly + "\";\"\xC5\x9Eurup\";\"u1\";\"2\";\"Depo\";";
+  const std::string utf8Bad = "\"STOK\";\"1\";\"Anadolu \xC4\xB0la\xFF\";\"0" + c.priceCutOnly +
+                              "\";\"\xC5\x9Eurup\";\"u2\";\"2\";\"Depo\";";
+  const std::string utf8Header = Cp1254ToUtf8(kStockLossHeader);
+  using Lines = std::vector<std::uint64_t>;
+  const struct Case {
+    const char* name;
+    std::string content;
+    std::vector<ListWarning> warnings;
+    int rows;
+  } cases[] = {
+      {"clean", header + "\r\n" + good + "\r\n", {}, 1},
+      {"shifted", header + "\r\n" + good + "\r\n" + shifted + "\r\n\r\n" + shifted + "\r\n",
+       {{ListWarningKind::kUnreadLines, PassKind::kPriceCut, Lines{3, 5}}}, 1},
+      {"no bytes", "", {{ListWarningKind::kEmptyList, PassKind::kPriceCut, {}}}, 0},
+      {"header only", header + "\r\n", {{ListWarningKind::kEmptyList, PassKind::kPriceCut, {}}}, 0},
+      {"empty lines", "\r\n\r\n\n", {{ListWarningKind::kEmptyList, PassKind::kPriceCut, {}}}, 0},
+      {"short junk", header + "\r\nx\r\n",
+       {{ListWarningKind::kUnreadLines, PassKind::kPriceCut, Lines{2}}}, 0},
+      {"ill-formed utf-8", utf8Header + "\r\n" + utf8Good + "\r\n" + utf8Bad + "\r\n",
+       {{ListWarningKind::kInvalidUtf8, PassKind::kPriceCut, Lines{3}}}, 2},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    messages_.shown.clear();
+    view_.priceCutList = List("fiyat.csv", test.content);
+    view_.kkiList = List("kki.csv", ListWithHeader({ListLine("Bayer", c.kkiOnly, "k1")}));
+    ASSERT_EQ(Run(), CalculationOutcome::kCompleted);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    const std::string& shown = messages_.shown[0];
+    EXPECT_EQ(shown.rfind(kCompletedMessage, 0), 0u) << shown;
+    EXPECT_EQ(shown == kCompletedMessage, test.warnings.empty()) << shown;
+    int priceCutRows = 0;
+    for (int r = 0; r < tables_.memStokZarar.RecordCount(); ++r) {
+      priceCutRows += tables_.memStokZarar.Text(r, detail_field::kZararTipi) != "Kamu \xDDndirimi";
+    }
+    EXPECT_EQ(priceCutRows, test.rows);
+    for (const ListWarning& warning : test.warnings) {
+      if (warning.kind != ListWarningKind::kEmptyList) {
+        EXPECT_NE(shown.find(std::to_string(warning.lines.front())), std::string::npos) << shown;
+      }
+    }
+  }
+  // The warnings as the run keeps them, and the text read as UTF-8.
+  view_.priceCutList = List("fiyat.csv", utf8Header + "\r\n" + utf8Good + "\r\n" + utf8Bad + "\r\n" +
+                                             shifted + "\r\n");
+  view_.kkiList = List("kki.csv", "");
+  EmbeddedReferenceData data(EmbeddedStore());
+  Calculation calculation = MakeCalculation(data);
+  ASSERT_EQ(calculation.Run(), CalculationOutcome::kCompleted);
+  const auto& warnings = calculation.warnings();
+  ASSERT_EQ(warnings.size(), 3u);
+  EXPECT_EQ(warnings[0].kind, ListWarningKind::kUnreadLines);
+  EXPECT_EQ(warnings[0].lines, (Lines{4}));
+  EXPECT_EQ(warnings[1].kind, ListWarningKind::kInvalidUtf8);
+  EXPECT_EQ(warnings[1].list, PassKind::kPriceCut);
+  EXPECT_EQ(warnings[1].lines, (Lines{3}));
+  EXPECT_EQ(warnings[2].kind, ListWarningKind::kEmptyList);
+  EXPECT_EQ(warnings[2].list, PassKind::kKki);
+  EXPECT_EQ(tables_.memStokZarar.Text(0, detail_field::kFirmaAdi), "Anadolu \xDDla\xE7");
+  EXPECT_EQ(tables_.memStokZarar.Text(1, detail_field::kFirmaAdi), "Anadolu \xDDla?");
 }
 
 }  // namespace

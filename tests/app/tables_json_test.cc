@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 namespace tolvar {
 namespace {
@@ -48,6 +50,34 @@ TEST(TablesJson, WritesEveryTableWithExactNumbers) {
   for (const auto& [key, value] : again["tables"].items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"memFiyatDusen", "memKKIArtan", "memFiyatKKI",
                                             "memRapor", "memStokZarar"}));
+}
+
+// The warnings follow the tables as a top-level array, empty when there are none; every line
+// number is there, however many.
+TEST(TablesJson, WritesTheWarningsAfterTheTables) {
+  const LossTables tables;
+  const PharmacyInfo pharmacy;
+  const auto none = nlohmann::ordered_json::parse(CalculationToJson(pharmacy, tables));
+  ASSERT_TRUE(none.contains("warnings"));
+  EXPECT_EQ(none["warnings"], nlohmann::json::array());
+  EXPECT_EQ((--none.end()).key(), "warnings");
+
+  std::vector<std::uint64_t> many;
+  for (std::uint64_t line = 2; line < 20000; line += 3) many.push_back(line);
+  const std::vector<ListWarning> warnings = {
+      {ListWarningKind::kUnreadLines, PassKind::kPriceCut, many},
+      {ListWarningKind::kInvalidUtf8, PassKind::kKki, {7}},
+      {ListWarningKind::kEmptyList, PassKind::kKki, {}},
+  };
+  const auto json = nlohmann::json::parse(CalculationToJson(pharmacy, tables, warnings));
+  ASSERT_EQ(json["warnings"].size(), 3u);
+  EXPECT_EQ(json["warnings"][0]["kind"], "unreadLines");
+  EXPECT_EQ(json["warnings"][0]["list"], "fiyat");
+  EXPECT_EQ(json["warnings"][0]["lines"].get<std::vector<std::uint64_t>>(), many);
+  EXPECT_EQ(json["warnings"][1], nlohmann::json::parse(
+                                     R"({"kind": "invalidUtf8", "list": "kki", "lines": [7]})"));
+  EXPECT_EQ(json["warnings"][2], nlohmann::json::parse(
+                                     R"({"kind": "emptyList", "list": "kki", "lines": []})"));
 }
 
 }  // namespace

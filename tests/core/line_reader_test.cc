@@ -58,6 +58,35 @@ TEST(LineReader, LinesAcrossChunksAndLongerThanAChunk) {
   ExpectSameAsSplitting(dir, mixed);
 }
 
+// A UTF-8 list with a few ill-formed parts is read as UTF-8, "?" for each part, and the lines
+// that held one are noted, by number from 1; a Windows-1254 list notes none.
+TEST(LineReader, NotesTheLinesOfIllFormedUtf8) {
+  testing::TempDir dir;
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;
+    std::vector<std::uint64_t> invalid;
+  } cases[] = {
+      {"\xC4\xB0la\xC3\xA7\r\nA\xFF\xFE" "B\r\n\xC5\x9E" "ifa \xC3\xA7\xC3\xA7\nx\xC3",
+       {"\xDDla\xE7", "A??B", "\xDE" "ifa \xE7\xE7", "x?"},
+       {2, 4}},
+      {"\xEF\xBB\xBF\xFF\r\n\xC3\xA7", {"?", "\xE7"}, {1}},  // with a byte order mark
+      {"\xDE" "ifa\r\n\xDDla\xE7", {"\xDE" "ifa", "\xDDla\xE7"}, {}},  // Windows-1254
+      {"\xC3\xA7\xC3\xA7\xC3\xA7\r\n\r\n\xC0\xAF", {"\xE7\xE7\xE7", "", "??"}, {3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    LineReader reader(dir.Write("list.csv", c.text));
+    reader.CountLines();
+    EXPECT_EQ(ReadAll(reader), c.lines);
+    EXPECT_EQ(reader.InvalidUtf8Lines(), c.invalid);
+    reader.CountLines();  // counting again starts over
+    EXPECT_TRUE(reader.InvalidUtf8Lines().empty());
+    EXPECT_EQ(ReadAll(reader), c.lines);
+    EXPECT_EQ(reader.InvalidUtf8Lines(), c.invalid);
+  }
+}
+
 TEST(LineReader, AMissingFileOrAFolderIsAnErrorOfItsKind) {
   testing::TempDir dir;
   try {

@@ -228,9 +228,11 @@ TEST_F(LossPassTest, FirmNamesDifferingInCaseAreTwoFirms) {
 // A list that is not wholly UTF-8 is taken octet for octet: a header saved in UTF-8 above a
 // Windows-1254 line is no header, and becomes an unpriced price-cut pack.
 TEST_F(LossPassTest, UnrecognisedHeaderIsAnUnpricedPriceCutPack) {
+  // The Windows-1254 letters of the data line outnumber the header's two UTF-8 ones: the list
+  // is Windows-1254, and its header's UTF-8 octets are not the header's letters.
   Run("\"STOKZARARIT\xC4\xB0P\xC4\xB0\";\"FIRMA GLN\";\"FIRMA ADI\";\"GTIN\";\"ADI\";\"SN\";"
       "\"DEPO GLN\";\"DEPO ADI\";\r\n" +
-          Line("\xDE" "ifa", kD, "s1") + "\r\n",
+          Line("\xDE" "ifa \xDDla\xE7", kD, "s1") + "\r\n",
       "");
   ASSERT_EQ(tables.memStokZarar.RecordCount(), 1);
   EXPECT_EQ(DetailText(0, detail_field::kZararTipi), kFiyatIndirimi);
@@ -262,7 +264,7 @@ TEST_F(LossPassTest, AListSavedAsUtf8IsReadAsUtf8) {
   EXPECT_EQ(DetailText(1, detail_field::kFirmaAdi), "?ifa");
 }
 
-TEST(DetectListEncoding, OnlyWhollyValidUtf8WithNonAsciiTextIsUtf8) {
+TEST(DetectListEncoding, Utf8WhenItsSequencesOutnumberTheIllFormedParts) {
   EXPECT_EQ(DetectListEncoding("\xEF\xBB\xBF\"a\""), ListEncoding::kUtf8WithBom);
   EXPECT_EQ(DetectListEncoding("\"\xC5\x9E\""), ListEncoding::kUtf8);
   EXPECT_EQ(DetectListEncoding("\"ASCII\";\"only\""), ListEncoding::kCp1254);
@@ -270,6 +272,37 @@ TEST(DetectListEncoding, OnlyWhollyValidUtf8WithNonAsciiTextIsUtf8) {
   EXPECT_EQ(DetectListEncoding("\"\xC5\x9E\"\r\n\"\xDE\""), ListEncoding::kCp1254);  // mixed
   // Windows-1254 pairs that happen to form UTF-8 stay Windows-1254 unless the whole file is.
   EXPECT_EQ(DetectListEncoding("\xC3\x87 \xFD"), ListEncoding::kCp1254);
+  // UTF-8 damaged in a place or two is still UTF-8: its letters outnumber the damage.
+  EXPECT_EQ(DetectListEncoding("\"Anadolu \xC4\xB0la\xC3\xA7\";\"\xFF\""), ListEncoding::kUtf8);
+  EXPECT_EQ(DetectListEncoding("\xC5\x9E\xC5\x9F\xC3\xA7\xE2\x82"), ListEncoding::kUtf8);
+  // Windows-1254 text with a stray pair that forms UTF-8 stays Windows-1254.
+  EXPECT_EQ(DetectListEncoding("\"\xDE" "ifa \xDDla\xE7 \xC3\x87\""), ListEncoding::kCp1254);
+  // The first few thousand non-ASCII parts decide; what comes after them does not count.
+  std::string utf8Then1254;
+  for (int i = 0; i < 3000; ++i) utf8Then1254 += "\xC4\xB0 ";
+  for (int i = 0; i < 5000; ++i) utf8Then1254 += "\xDD ";
+  EXPECT_EQ(DetectListEncoding(utf8Then1254), ListEncoding::kUtf8);
+  std::string cp1254ThenUtf8;
+  for (int i = 0; i < 3000; ++i) cp1254ThenUtf8 += "\xDD ";
+  for (int i = 0; i < 5000; ++i) cp1254ThenUtf8 += "\xC4\xB0 ";
+  EXPECT_EQ(DetectListEncoding(cp1254ThenUtf8), ListEncoding::kCp1254);
+}
+
+// Read in pieces, a sequence split between two pieces counts once, whole.
+TEST(Utf8Survey, ASequenceSplitBetweenPiecesCountsWhole) {
+  const std::string text = "\"\xC4\xB0la\xC3\xA7 \xE2\x82\xAC \xF0\x9F\x98\x80\"\xFF";
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    for (std::size_t second = cut; second <= text.size(); ++second) {
+      Utf8Survey survey;
+      survey.Feed(std::string_view(text).substr(0, cut));
+      survey.Feed(std::string_view(text).substr(cut, second - cut));
+      survey.Feed(std::string_view(text).substr(second));
+      EXPECT_EQ(survey.Encoding(), ListEncoding::kUtf8) << cut << " " << second;
+    }
+  }
+  Utf8Survey cutShort;  // a sequence the end cuts short is ill-formed
+  cutShort.Feed("\xC3\xA7\xE2\x82");
+  EXPECT_EQ(cutShort.Encoding(), ListEncoding::kCp1254);
 }
 
 TEST_F(LossPassTest, AFileThatIsNotTextIsRefusedNamingIt) {

@@ -5,7 +5,12 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
 #include "core/loss_tables.h"
+#include "core/number_format.h"
 #include "output/invoice_report_layout.h"
 #include "core/invoice_table_order.h"
 #include "output/html_report_exporter.h"
@@ -80,6 +85,61 @@ TEST_F(InvoiceReportPdf, EmptyTableShowsCaptionsAndZeroTotals) {
       << plain.toStdString();
   EXPECT_TRUE(plain.contains(QStringLiteral("Resmi Gazete’de yayımlanan SUT Değişikliği")));
   EXPECT_TRUE(plain.contains(QStringLiteral("fatura edilmesi\""))) << plain.toStdString();
+}
+
+// What the invoice prints adds up: each row's amount and VAT base are the table's rounded to
+// kuruş (the exact double, half away from zero), its VAT their difference, and every total the
+// sum of the printed rows; "Genel Toplam" is "Toplam". Formatting the doubles as they are would
+// print 10.125 as 10.12 (a tie goes to even), and the unrounded VAT bases sum to 3,529.58 where
+// the printed ones add up to 3,529.59.
+TEST_F(InvoiceReportPdf, PrintedAmountsAddUpToTheLastKurus) {
+  const struct {
+    const char* firm;
+    double amount;
+    double vatBase;
+    std::int64_t printedAmount;
+    std::int64_t printedBase;
+  } rows[] = {
+      {"Alfa", 10.125, 9.375, 1013, 938},          // exact halves go up
+      {"Beta", 1.005, 0.935, 100, 94},             // 1.005 is stored a little below
+      {"Gama", 3800.685, 3519.1527, 380068, 351915},
+      {"Delta", 0.125, 0.115, 13, 12},             // 0.115 is stored a little above
+  };
+  std::int64_t amounts = 0, bases = 0;
+  for (const auto& row : rows) {
+    AccumulateInvoice(tables_.memRapor, row.firm, row.amount, row.vatBase,
+                      row.amount - row.vatBase, "1", "Depo", "Eczane", "8680001");
+    amounts += row.printedAmount;
+    bases += row.printedBase;
+  }
+  const PreparedReport report = Write();
+  ASSERT_EQ(report.rows.size(), std::size(rows));
+  for (const InvoiceReportRow& printed : report.rows) {
+    const auto* row = std::find_if(std::begin(rows), std::end(rows), [&](const auto& r) {
+      return printed.firmName == QString::fromLatin1(r.firm);
+    });
+    ASSERT_NE(row, std::end(rows));
+    SCOPED_TRACE(row->firm);
+    EXPECT_EQ(RoundToKurus(printed.amount), row->printedAmount);
+    EXPECT_EQ(RoundToKurus(printed.vatBase), row->printedBase);
+    EXPECT_EQ(RoundToKurus(printed.vat), row->printedAmount - row->printedBase);
+  }
+  EXPECT_EQ(RoundToKurus(report.totalAmount), amounts);
+  EXPECT_EQ(RoundToKurus(report.totalVatBase), bases);
+  EXPECT_EQ(RoundToKurus(report.totalVat), amounts - bases);
+  EXPECT_EQ(report.grandTotal(), report.totalAmount);
+
+  // The PDF shows the same: the rows, and the totals as their sums.
+  const QString text = PdfText(pdf_);
+  for (const char* shown : {"10.13", "1.00", "3800.68", "0.13"}) {
+    EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << "\n" << text.toStdString();
+  }
+  const QString total = QString::fromStdString(FormatKurus(amounts)).remove(u',');
+  const QString base = QString::fromStdString(FormatKurus(bases)).remove(u',');
+  const QString vat = QString::fromStdString(FormatKurus(amounts - bases)).remove(u',');
+  EXPECT_EQ(text.count(total + QStringLiteral(" TL")), 2) << text.toStdString();  // and Genel
+  EXPECT_TRUE(text.contains(base + QStringLiteral(" TL"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(vat + QStringLiteral(" TL"))) << text.toStdString();
 }
 
 TEST_F(InvoiceReportPdf, RowsInTurkishOrderWithCaseSignificant) {

@@ -11,6 +11,9 @@
 #include <QToolButton>
 #include <QTimer>
 #include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <string>
 
 #include "app/tables_json.h"
 #include "tests/core/temp_dir.h"
@@ -21,6 +24,7 @@
 #include "ui/file_box.h"
 #include "ui/loss_grid.h"
 #include "ui/main_window.h"
+#include "ui/report_preview_dialog.h"
 
 namespace tolvar::testing {
 namespace {
@@ -78,6 +82,11 @@ class WindowRun : public ::testing::Test {
            !w().fedt_KKIArtan->ellipsis()->isEnabled();
   }
 
+  bool BoxesReadOnly() {
+    return w().edtSicilNo->isReadOnly() && w().edtDepo->isReadOnly() &&
+           w().fedt_FiyatDusen->edit()->isReadOnly() && w().fedt_KKIArtan->edit()->isReadOnly();
+  }
+
   std::string BatchJson() {
     const auto out = lists_.path() / "batch.json";
     const std::string command =
@@ -110,9 +119,11 @@ TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
   // refused by the command itself.
   bool sawDisabled = false;
   bool sawRunning = false;
+  bool sawReadOnly = false;
   QTimer::singleShot(0, window_.get(), [&] {
     sawRunning = w().running();
     sawDisabled = CommandsDisabled();
+    sawReadOnly = BoxesReadOnly();
     w().btnHesaplaClick();
   });
   Click(w().btnHesapla);
@@ -122,7 +133,12 @@ TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
   EXPECT_EQ(answerer.seen()[0].title, QStringLiteral("Uyarı"));
   EXPECT_TRUE(sawRunning);
   EXPECT_TRUE(sawDisabled);
+  EXPECT_TRUE(sawReadOnly);  // the boxes were read as the run started and stay so
   EXPECT_TRUE(CommandsEnabled());
+  EXPECT_FALSE(w().edtSicilNo->isReadOnly());
+  EXPECT_FALSE(w().edtDepo->isReadOnly());
+  EXPECT_FALSE(w().fedt_FiyatDusen->edit()->isReadOnly());
+  EXPECT_FALSE(w().fedt_KKIArtan->edit()->isReadOnly());
   EXPECT_FALSE(w().running());
   // The window let go of the pharmacy database as soon as it had read it.
   EXPECT_EQ(database_.QueryText("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
@@ -180,8 +196,17 @@ TEST_F(WindowRun, RegistryQuestionAnsweredNoChangesNothing) {
   EXPECT_TRUE(CommandsEnabled());
 }
 
-TEST_F(WindowRun, AnErrorIsReportedOnceAndTheWindowStaysUsable) {
+// A run that fails leaves no result, not even the previous run's: the grids are empty and the
+// bars at 0 as the clear command leaves them, and the error says that nothing was computed.
+TEST_F(WindowRun, AnErrorIsReportedOnceAndLeavesNoResult) {
   FillBoxes();
+  {
+    ModalAnswerer first;
+    first.ThenPress(QStringLiteral("&Tamam"));
+    Click(w().btnHesapla);
+  }
+  ASSERT_GT(w().tables().memStokZarar.RecordCount(), 0);
+  ASSERT_EQ(w().progFiyat->text(), QStringLiteral("100%"));
   const QString missing = QString::fromStdString((lists_.path() / "yok.csv").string());
   w().fedt_KKIArtan->setText(missing);
   ModalAnswerer answerer;
@@ -194,14 +219,79 @@ TEST_F(WindowRun, AnErrorIsReportedOnceAndTheWindowStaysUsable) {
   }
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_TRUE(errors[0].text.contains(QStringLiteral("yok.csv"))) << errors[0].text.toStdString();
+  EXPECT_TRUE(errors[0].text.contains(QStringLiteral("Hiçbir sonuç hesaplanmadı.")))
+      << errors[0].text.toStdString();
   EXPECT_TRUE(answerer.done());
   EXPECT_TRUE(CommandsEnabled());
-  // Rows of the price-cut pass stay; the window runs again once the list is there.
-  EXPECT_GT(w().tables().memStokZarar.RecordCount(), 0);
+  for (LossGrid* grid : {w().grdFiyatDusen, w().grdKKIArtan, w().grdKKIFiyat, w().grdStokZarar}) {
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+  }
+  EXPECT_EQ(w().tables().memRapor.RecordCount(), 0);  // the invoice command shows it empty
+  EXPECT_EQ(w().progFiyat->value(), 0);
+  EXPECT_EQ(w().progKKI->value(), 0);
+  EXPECT_EQ(w().grdStokZarar->footerText(0), QString());
+  // "Fatura Oluştur" previews an empty invoice.
+  std::optional<PreparedReport> previewed;
+  answerer.Then([&previewed](QWidget* dialog) {
+    if (auto* preview = qobject_cast<ReportPreviewDialog*>(dialog)) previewed = preview->report();
+    dialog->close();
+  });
+  Click(w().btnRapor);
+  ASSERT_TRUE(previewed.has_value());
+  EXPECT_TRUE(previewed->rows.empty());
+  EXPECT_EQ(previewed->totalAmount, 0.0);
+  // The window runs again once the list is there.
   w().fedt_KKIArtan->setText(Sample("kki_artan_stok_zarari.csv"));
   answerer.ThenPress(QStringLiteral("&Tamam"));
   Click(w().btnHesapla);
   EXPECT_EQ(answerer.seen().back().text, kCompleted);
+}
+
+// The same file in both boxes is asked about, No the default: No changes nothing, Yes runs.
+// A list with lines that cannot be read is warned of with the completion message.
+TEST_F(WindowRun, TheSameFileInBothBoxesIsAskedAboutAndWarningsComeWithTheCompletion) {
+  FillBoxes();
+  w().fedt_KKIArtan->setText(Sample("fiyat_dusen_stok_zarari.csv"));
+  const QString question =
+      QStringLiteral("Fiyat indirimi listesi ile KKI listesi aynı dosya. Devam etmek istiyor musunuz?");
+  ModalAnswerer answerer;
+  answerer.ThenPress(QStringLiteral("&Hayır"));
+  Click(w().btnHesapla);
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  EXPECT_EQ(answerer.seen()[0].text, question);
+  EXPECT_FALSE(w().tables().memStokZarar.Active());  // nothing ran
+  EXPECT_TRUE(CommandsEnabled());
+
+  answerer.ThenPress(QStringLiteral("&Evet"));
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+  Click(w().btnHesapla);
+  ASSERT_EQ(answerer.seen().size(), 3u);
+  EXPECT_EQ(answerer.seen()[2].text, kCompleted);
+  EXPECT_GT(w().tables().memStokZarar.RecordCount(), 0);
+
+  // The sample's header and first pack, then the pack twice more with a ";" in the firm's name
+  // ("A&amp;B"), which cuts the line wrong.
+  std::istringstream sample(FileBytes(Sample("fiyat_dusen_stok_zarari.csv").toStdString()));
+  std::string header, pack;
+  std::getline(sample, header);
+  std::getline(sample, pack);
+  const std::string firmStart = "\";\"";
+  const std::size_t firm = pack.find(firmStart, pack.find(firmStart) + 1) + firmStart.size();
+  const std::size_t firmEnd = pack.find('"', firm);
+  std::string hostile = pack;
+  hostile.replace(firm, firmEnd - firm, "A&amp;B");
+  const auto list =
+      lists_.Write("noktali.csv", header + "\n" + pack + "\n" + hostile + "\n" + hostile + "\n");
+  w().fedt_FiyatDusen->setText(QString::fromStdString(list.string()));
+  w().fedt_KKIArtan->setText(Sample("kki_artan_stok_zarari.csv"));
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+  Click(w().btnHesapla);
+  ASSERT_EQ(answerer.seen().size(), 4u);
+  const QString shown = answerer.seen()[3].text;
+  EXPECT_TRUE(shown.startsWith(kCompleted + u'\n')) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("Fiyat indirimi listesi: 2 satır okunamadı")))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("(satırlar 3, 4)"))) << shown.toStdString();
 }
 
 TEST_F(WindowRun, AnUnreachableDatabaseIsReportedBeforeAnythingChanges) {
