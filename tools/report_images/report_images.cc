@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Maximised, as the invoice command shows it.
   ReportPreviewDialog dialog(report, ReportExports());
-  dialog.resize(1280, 1000);
   dialog.show();
   int status = 0;
   QTimer::singleShot(500, [&] {
