@@ -369,7 +369,13 @@ void ReportPreviewDialog::buildToolBar() {
   QAction* thumbnails =
       add(s->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("Küçük resimler"), [] {});
   thumbnails->setCheckable(true);
-  connect(thumbnails, &QAction::toggled, thumbnails_, &QWidget::setVisible);
+  connect(thumbnails, &QAction::toggled, this, [this](bool shown) {
+    thumbnails_->setVisible(shown);
+    // The list keeps its own width; the page takes the rest.
+    if (auto* splitter = qobject_cast<QSplitter*>(thumbnails_->parentWidget()); shown && splitter) {
+      splitter->setSizes({thumbnails_->width(), splitter->width() - thumbnails_->width()});
+    }
+  });
   fullScreen_ = add(s->standardIcon(QStyle::SP_TitleBarMaxButton), QStringLiteral("Tam ekran"),
                     [this] { toggleFullScreen(); });
   fullScreen_->setCheckable(true);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOptionToolButton>
 #include <QTest>
@@ -61,6 +62,14 @@ TEST(ReportPreviewDialog, PagesKeysAndZoom) {
   EXPECT_EQ(dialog.currentPage(), 0);
   dialog.thumbnails()->setCurrentRow(1);
   EXPECT_EQ(dialog.currentPage(), 1);
+  // Shown from the tool bar, the thumbnails take their own width and the page the rest.
+  for (QAction* action : dialog.toolBar()->actions()) {
+    if (action->text() == QStringLiteral("Küçük resimler")) action->trigger();
+  }
+  ASSERT_TRUE(dialog.thumbnails()->isVisible());
+  auto* splitter = qobject_cast<QSplitter*>(dialog.thumbnails()->parentWidget());
+  ASSERT_NE(splitter, nullptr);
+  EXPECT_EQ(splitter->sizes().value(0), dialog.thumbnails()->width());
 
   dialog.zoomIn();
   EXPECT_DOUBLE_EQ(dialog.zoom(), 1.25);
