@@ -57,7 +57,7 @@ QPageLayout PaperLayout(const PreparedReport& report) {
 }
 
 // The icons that the style has no standard icon for, drawn in the window text colour.
-enum class Glyph { kZoomIn, kZoomOut, kFitWidth, kFitPage, kPageSetup, kExport };
+enum class Glyph { kPrint, kZoomIn, kZoomOut, kFitWidth, kFitPage, kPageSetup, kExport };
 
 QPixmap GlyphPixmap(Glyph glyph, int size, const QColor& color) {
   QPixmap pixmap(size, size);
@@ -69,6 +69,15 @@ QPixmap GlyphPixmap(Glyph glyph, int size, const QColor& color) {
   painter.setPen(pen);
   const QRectF page(5.5, 2.5, 13, 19);
   switch (glyph) {
+    case Glyph::kPrint:
+      // The paper going in, the body, and the printed sheet coming out.
+      painter.drawPolyline(QPolygonF({QPointF(6.5, 8.5), QPointF(6.5, 2.5), QPointF(17.5, 2.5),
+                                      QPointF(17.5, 8.5)}));
+      painter.drawRoundedRect(QRectF(2.5, 8.5, 19, 9), 1.5, 1.5);
+      painter.fillRect(QRectF(6.5, 14.5, 11, 7), Qt::white);
+      painter.drawRect(QRectF(6.5, 14.5, 11, 7));
+      painter.drawLine(QPointF(8.5, 17.5), QPointF(15.5, 17.5));
+      break;
     case Glyph::kZoomIn:
     case Glyph::kZoomOut:
       painter.drawEllipse(QPointF(10, 10), 6.5, 6.5);
@@ -96,11 +105,14 @@ QPixmap GlyphPixmap(Glyph glyph, int size, const QColor& color) {
       painter.drawRect(page.adjusted(3, 3, -3, -3));
       break;
     case Glyph::kPageSetup:
+      // The page with its margin guides.
       painter.drawRect(page);
-      pen.setWidthF(1.2);
-      pen.setStyle(Qt::DashLine);
+      pen.setWidthF(1);
       painter.setPen(pen);
-      painter.drawRect(page.adjusted(3, 3.5, -3, -3.5));
+      painter.drawLine(QPointF(8.5, 2.5), QPointF(8.5, 21.5));
+      painter.drawLine(QPointF(15.5, 2.5), QPointF(15.5, 21.5));
+      painter.drawLine(QPointF(5.5, 6.5), QPointF(18.5, 6.5));
+      painter.drawLine(QPointF(5.5, 17.5), QPointF(18.5, 17.5));
       break;
     case Glyph::kExport: {
       painter.drawPolyline(QPolygonF({QPointF(13.5, 7), QPointF(13.5, 2.5), QPointF(2.5, 2.5),
@@ -119,7 +131,7 @@ QPixmap GlyphPixmap(Glyph glyph, int size, const QColor& color) {
 
 QIcon GlyphIcon(Glyph glyph, const QPalette& palette) {
   QIcon icon;
-  for (int size : {16, 24, 32, 48}) {
+  for (int size : {16, 20, 24, 32, 40, 48}) {
     icon.addPixmap(GlyphPixmap(glyph, size, palette.color(QPalette::Active, QPalette::WindowText)));
     icon.addPixmap(
         GlyphPixmap(glyph, size, palette.color(QPalette::Disabled, QPalette::WindowText)),
@@ -214,6 +226,7 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report,
   layout->setSpacing(0);
   toolBar_ = new QToolBar(this);
   toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolBar_->setIconSize(QSize(20, 20));
   layout->addWidget(toolBar_);
 
   findBar_ = new QWidget(this);
@@ -315,10 +328,9 @@ void ReportPreviewDialog::buildToolBar() {
   };
   const QPalette colours = palette();
 
-  withText(add(
-               s->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Yazdır"),
-               [this] { print(); }, QKeySequence(Qt::CTRL | Qt::Key_P)),
-           Qt::ToolButtonTextBesideIcon);
+  QAction* print = add(GlyphIcon(Glyph::kPrint, colours), QStringLiteral("Yazdır"),
+                       [this] { this->print(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+  withText(print, Qt::ToolButtonTextBesideIcon);
   add(GlyphIcon(Glyph::kPageSetup, colours), QStringLiteral("Sayfa ayarları"),
       [this] { pageSetup(); });
   toolBar_->addSeparator();
@@ -404,10 +416,9 @@ void ReportPreviewDialog::buildToolBar() {
   auto* gap = new QWidget(toolBar_);
   gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   toolBar_->addWidget(gap);
-  withText(add(
-               s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"),
-               [this] { reject(); }, QKeySequence(Qt::Key_Escape)),
-           Qt::ToolButtonTextBesideIcon);
+  QAction* close = add(s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"),
+                       [this] { reject(); }, QKeySequence(Qt::Key_Escape));
+  withText(close, Qt::ToolButtonTextBesideIcon);
 }
 
 void ReportPreviewDialog::buildShortcuts() {
