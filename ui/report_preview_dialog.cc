@@ -71,8 +71,8 @@ QPixmap GlyphPixmap(Glyph glyph, int size, const QColor& color) {
   switch (glyph) {
     case Glyph::kPrint:
       // The paper going in, the body, and the printed sheet coming out.
-      painter.drawPolyline(QPolygonF({QPointF(6.5, 8.5), QPointF(6.5, 2.5), QPointF(17.5, 2.5),
-                                      QPointF(17.5, 8.5)}));
+      painter.drawPolyline(QPolygonF(
+          {QPointF(6.5, 8.5), QPointF(6.5, 2.5), QPointF(17.5, 2.5), QPointF(17.5, 8.5)}));
       painter.drawRoundedRect(QRectF(2.5, 8.5, 19, 9), 1.5, 1.5);
       painter.fillRect(QRectF(6.5, 14.5, 11, 7), Qt::white);
       painter.drawRect(QRectF(6.5, 14.5, 11, 7));
@@ -328,8 +328,9 @@ void ReportPreviewDialog::buildToolBar() {
   };
   const QPalette colours = palette();
 
-  QAction* print = add(GlyphIcon(Glyph::kPrint, colours), QStringLiteral("Yazdır"),
-                       [this] { this->print(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
+  QAction* print = add(
+      GlyphIcon(Glyph::kPrint, colours), QStringLiteral("Yazdır"), [this] { this->print(); },
+      QKeySequence(Qt::CTRL | Qt::Key_P));
   withText(print, Qt::ToolButtonTextBesideIcon);
   add(GlyphIcon(Glyph::kPageSetup, colours), QStringLiteral("Sayfa ayarları"),
       [this] { pageSetup(); });
@@ -416,8 +417,9 @@ void ReportPreviewDialog::buildToolBar() {
   auto* gap = new QWidget(toolBar_);
   gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   toolBar_->addWidget(gap);
-  QAction* close = add(s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"),
-                       [this] { reject(); }, QKeySequence(Qt::Key_Escape));
+  QAction* close = add(
+      s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"), [this] { reject(); },
+      QKeySequence(Qt::Key_Escape));
   withText(close, Qt::ToolButtonTextBesideIcon);
 }
 
