@@ -277,7 +277,10 @@ TEST(ReportPreviewDialog, PrintsOnTheReportsOwnPaperUnlessTheUserChoosesAnother)
     answerer.Then([](QWidget* shown) {
       auto* size = shown->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
       ASSERT_NE(size, nullptr);
-      const int a4 = size->findText(QStringLiteral("A4"));
+      int a4 = -1;
+      for (int i = 0; i < size->count() && a4 < 0; ++i) {
+        if (size->itemData(i).value<QPageSize>().id() == QPageSize::A4) a4 = i;
+      }
       ASSERT_GT(a4, 0);
       // As a user picks it with the keyboard.
       size->setCurrentIndex(a4 - 1);
