@@ -5,7 +5,7 @@
 #include "core/cp1254.h"
 #include "core/error.h"
 #include "output/invoice_report_layout.h"
-#include "output/invoice_table_order.h"
+#include "core/invoice_table_order.h"
 #include "output/report_exporter_factory.h"
 #include "output/report_template_reader.h"
 #include "output/unicode_text.h"

@@ -19,6 +19,7 @@
 #include "core/cp1254.h"
 #include "core/error.h"
 #include "core/file_open.h"
+#include "core/invoice_table_order.h"
 #include "pharmacydb/client_library.h"
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
@@ -157,6 +158,9 @@ int Main(int argc, char** argv) {
       WriteCalculationJson(std::cout, pharmacy, tables);
       std::cout << '\n';
     } else {
+      // The invoice summary lists the firms in Turkish order, as every invoice file and the
+      // window's invoice do. The JSON gives the tables as they were recorded.
+      SortInvoiceTable(tables.memRapor);
       std::cout << TotalsText(tables);
     }
   }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/batch_invoice_reports.h"
+#include "core/classic_locale.h"
 #include "core/cp1254.h"
 #include "output/detail_list_sheet.h"
 #include "output/xls_workbook_writer.h"
@@ -23,7 +24,13 @@ bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
   }
   // The report engine measures fonts: it needs Qt's GUI side, though no screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Qt's notes about its surroundings (a missing XDG_RUNTIME_DIR, the offscreen platform) are
+  // English and say nothing about the run: standard error carries the program's own messages
+  // only. A failure reaches the user through the writers' errors.
+  qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
   QGuiApplication application(argc, argv);
+  // Qt has just set the C locale to the user's; the writers' libraries need the classic one.
+  PinClassicLocale();
   try {
     WriteInvoiceReports(tables.memRapor, store, folder, formats);
   } catch (const std::exception& e) {

@@ -10,7 +10,7 @@
 
 #include "core/loss_tables.h"
 #include "output/invoice_report_layout.h"
-#include "output/invoice_table_order.h"
+#include "core/invoice_table_order.h"
 #include "output/pdf_report_exporter.h"
 #include "output/report_template_reader.h"
 
@@ -53,7 +53,7 @@ void BM_SortInvoiceTable(benchmark::State& state) {
     state.PauseTiming();
     FillInvoiceTable(tables.memRapor);
     state.ResumeTiming();
-    SortInvoiceTable(tables.memRapor, QLocale(QLocale::Turkish, QLocale::Turkey));
+    SortInvoiceTable(tables.memRapor);
   }
 }
 BENCHMARK(BM_SortInvoiceTable)->Unit(benchmark::kMillisecond);
@@ -61,7 +61,7 @@ BENCHMARK(BM_SortInvoiceTable)->Unit(benchmark::kMillisecond);
 void BM_PrepareInvoiceReport(benchmark::State& state) {
   LossTables tables;
   FillInvoiceTable(tables.memRapor);
-  SortInvoiceTable(tables.memRapor, QLocale(QLocale::Turkish, QLocale::Turkey));
+  SortInvoiceTable(tables.memRapor);
   std::size_t pages = 0;
   for (auto _ : state) {
     const PreparedReport report = PrepareInvoiceReport(Template(), tables.memRapor);
@@ -92,7 +92,7 @@ void BM_InvoiceReportToPdf(benchmark::State& state) {
     state.PauseTiming();
     FillInvoiceTable(tables.memRapor);
     state.ResumeTiming();
-    SortInvoiceTable(tables.memRapor, QLocale(QLocale::Turkish, QLocale::Turkey));
+    SortInvoiceTable(tables.memRapor);
     const PreparedReport report = PrepareInvoiceReport(Template(), tables.memRapor);
     PdfReportExporter exporter;
     if (!exporter.write(report, PdfPath())) state.SkipWithError("PDF not written");

@@ -27,12 +27,11 @@
 #include "pharmacydb/pharmacy_database.h"
 #include "store/embedded_reference_data.h"
 #include "store/embedded_store.h"
+#include "ui/application_setup.h"
 #include "ui/file_box.h"
 #include "ui/loss_grid.h"
 #include "ui/main_window.h"
 #include "ui/msg_dlg.h"
-#include "ui/number_formats.h"
-#include "ui/program_fonts.h"
 
 namespace tolvar {
 namespace {
@@ -183,8 +182,7 @@ BENCHMARK(BM_RunFromWindow)->Arg(200000)->Iterations(3)->Unit(benchmark::kMillis
 // The child of BM_WindowShown: the program's start-up until the window is on the screen.
 int ShowWindowAndExit(int argc, char** argv) {
   QApplication application(argc, argv);
-  ApplyProcessNumberFormats();
-  LoadProgramFonts();
+  SetUpApplication();
   MainWindow window(Settings::FromEnvironment());
   window.ShowCentred();
   return QTest::qWaitForWindowExposed(&window) ? 0 : 1;
@@ -200,8 +198,7 @@ int main(int argc, char** argv) {
     return tolvar::ShowWindowAndExit(argc, argv);
   }
   QApplication application(argc, argv);
-  tolvar::ApplyProcessNumberFormats();
-  tolvar::LoadProgramFonts();
+  tolvar::SetUpApplication();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

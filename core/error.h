@@ -32,6 +32,7 @@ enum class ErrorKind {
   kDatabase,           // any other failure reported by the database or its client library
   kCancelled,          // the user stopped the run (Ctrl-C, SIGTERM, the window's stop)
   kInvalidArgument,    // a command line or a setting that cannot be used
+  kInUse,              // another program holds the file or the database (a lock)
 };
 
 class Error : public std::runtime_error {

@@ -10,12 +10,15 @@
 namespace tolvar {
 namespace {
 
-// "%2.2f" with ".", whatever the process locale.
-QString Amount(double value) {
+// Two decimals, no grouping, with `decimalMark`, whatever the process locale.
+QString Amount(double value, QChar decimalMark) {
   std::array<char, 64> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                     std::chars_format::fixed, 2);
-  return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(result.ptr - buffer.data()));
+  QString text =
+      QString::fromLatin1(buffer.data(), static_cast<qsizetype>(result.ptr - buffer.data()));
+  text.replace(QLatin1Char('.'), decimalMark);
+  return text;
 }
 
 bool LooksLikeFormula(const QString& text) {
@@ -54,6 +57,10 @@ QByteArray CsvReportExporter::Render(const PreparedReport& report,
                                      const CsvReportOptions& options, const Progress& progress) {
   const QChar sep = options.separator;
   auto text = [sep](const QString& value) { return TextField(value, sep); };
+  // A ";" file is what a Turkish spreadsheet reads, "," being its decimal mark; a "," file is
+  // for the spreadsheets that write "." instead.
+  const QChar mark = sep == QLatin1Char(',') ? QLatin1Char('.') : QLatin1Char(',');
+  auto amount = [mark](double value) { return Amount(value, mark); };
   QString csv;
   auto line = [&csv, sep](const QStringList& fields) {
     csv += fields.join(sep);
@@ -71,14 +78,14 @@ QByteArray CsvReportExporter::Render(const PreparedReport& report,
   int done = 0;
   for (const InvoiceReportRow& row : report.rows) {
     line({QString::number(row.number), text(row.firmName), QString::number(row.count),
-          Amount(row.amount)});
+          amount(row.amount)});
     if (progress && (++done % 256 == 0 || done == total)) progress(done, total);
   }
   line({});
-  line({QString(), QString(), text(QStringLiteral("Toplam")), Amount(report.totalAmount)});
-  line({QString(), QString(), text(QStringLiteral("KDV Matrahı")), Amount(report.totalVatBase)});
-  line({QString(), QString(), text(QStringLiteral("KDV %8")), Amount(report.totalVat)});
-  line({QString(), QString(), text(QStringLiteral("Genel Toplam")), Amount(report.grandTotal())});
+  line({QString(), QString(), text(QStringLiteral("Toplam")), amount(report.totalAmount)});
+  line({QString(), QString(), text(QStringLiteral("KDV Matrahı")), amount(report.totalVatBase)});
+  line({QString(), QString(), text(QStringLiteral("KDV %8")), amount(report.totalVat)});
+  line({QString(), QString(), text(QStringLiteral("Genel Toplam")), amount(report.grandTotal())});
   if (progress && total == 0) progress(0, 0);
   return QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8();
 }

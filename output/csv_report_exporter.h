@@ -1,7 +1,8 @@
 // The invoice report's data as CSV: the title block, the column captions, one line per printed
 // row and the four totals. UTF-8 with a byte order mark, so that spreadsheet programs read the
-// Turkish letters; lines end in CR LF; amounts with two decimals and ".", as the report prints
-// them. A field is quoted when it holds the separator, a double quotation mark, a line break or
+// Turkish letters; lines end in CR LF; amounts with two decimals, no grouping and the decimal
+// comma that Turkish spreadsheets read as a number in a ";"-separated file ("." when the
+// separator is ","). A field is quoted when it holds the separator, a double quotation mark, a line break or
 // blanks at its ends. A text that a spreadsheet would take for a formula (beginning with "=",
 // "+", "-", "@", a tab or a carriage return) is written with a leading apostrophe, so that it
 // shows as text.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/loss_tables.h"
+#include "output/page_numbers.h"
 #include "output/report_text_metrics.h"
 #include "output/unicode_text.h"
 
@@ -89,6 +90,7 @@ class Layout {
     report_.totalAmount = sums_[invoice_field::kTutar];
     report_.totalVatBase = sums_[invoice_field::kKDVMatrahi];
     report_.totalVat = sums_[invoice_field::kKDV];
+    NumberPages(report_);
     return std::move(report_);
   }
 

@@ -13,7 +13,9 @@
 //  - Sums run over the rows printed so far; values with decimals print with their text's
 //    format, "." as decimal separator whatever the locale.
 //  - Texts break at word boundaries within their box; only the lines whose baseline lies in
-//    the box show. Boxes never grow.
+//    the box show, the last one ending in "…" when text is left over. Boxes never grow.
+//  - An invoice of more than one page carries "Sayfa N / M" in the bottom margin of every page
+//    (output/page_numbers.h).
 // The table is only read: its order and current row stay as they are.
 #ifndef TOLVAR_OUTPUT_INVOICE_REPORT_LAYOUT_H_
 #define TOLVAR_OUTPUT_INVOICE_REPORT_LAYOUT_H_

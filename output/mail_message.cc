@@ -30,7 +30,9 @@ bool IsPrintableAscii(const QString& text) {
   return true;
 }
 
-// RFC 2047 encoded words of at most 75 characters, folded onto continuation lines.
+// RFC 2047 encoded words, folded onto continuation lines so that no line of the header is
+// longer than 76 characters, the first one with its "Subject: " included: 39 octets make 52
+// base64 characters, a word of 64.
 QByteArray EncodedHeaderText(const QString& text) {
   if (IsPrintableAscii(text) && text.size() <= 900) return text.toLatin1();
   QByteArray result;
@@ -45,7 +47,7 @@ QByteArray EncodedHeaderText(const QString& text) {
   for (uint codePoint : codePoints) {
     const QByteArray utf8 = QString::fromUcs4(reinterpret_cast<const char32_t*>(&codePoint), 1)
                                 .toUtf8();
-    if (chunk.size() + utf8.size() > 45) flush();  // 45 octets make 60 base64 characters
+    if (chunk.size() + utf8.size() > 39) flush();
     chunk += utf8;
   }
   flush();

@@ -4,9 +4,16 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QFile>
 
+#include <memory>
+
+#include "core/error.h"
+#include "core/file_error.h"
+#include "core/file_replacement.h"
 #include "output/qt_path.h"
+#include "output/replacing_file.h"
+#include "output/unicode_text.h"
 #include "output/report_renderer.h"
 
 namespace tolvar {
@@ -48,14 +55,20 @@ QString PdfReportExporter::fileSuffix() const { return QStringLiteral("pdf"); }
 bool PdfReportExporter::write(const PreparedReport& report, const std::filesystem::path& target,
                               const Progress& progress) {
   error_.clear();
-  const QString name = PathToQString(target);
-  // A temporary file beside the target, renamed over it only when everything was written.
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly)) {
-    error_ = QStringLiteral("%1 dosyası oluşturulamadı: %2").arg(name, file.errorString());
+  std::unique_ptr<FileReplacement> out;
+  try {
+    out = std::make_unique<FileReplacement>(target);
+  } catch (const Error& e) {
+    error_ = FromCp1254(e.what());
     return false;
   }
   const int total = static_cast<int>(report.pages.size());
+  // The PDF goes through the replacement's own file handle, so that every write is checked.
+  QFile file;
+  if (!file.open(out->file(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+    error_ = CannotWriteMessage(target, file.errorString());
+    return false;
+  }
   {
     QPdfWriter writer(&file);
     writer.setTitle(kTitle);
@@ -68,8 +81,7 @@ bool PdfReportExporter::write(const PreparedReport& report, const std::filesyste
                                      QPageLayout::Millimeter));
     QPainter painter;
     if (!painter.begin(&writer)) {
-      file.cancelWriting();
-      error_ = QStringLiteral("%1 dosyasına PDF yazılamadı.").arg(name);
+      error_ = CannotWriteMessage(target, QStringLiteral("PDF başlatılamadı"));
       return false;
     }
     const double pixelsPerMillimetre = writer.resolution() / 25.4;
@@ -86,8 +98,21 @@ bool PdfReportExporter::write(const PreparedReport& report, const std::filesyste
     // An empty report still makes a valid document of one blank page.
     painter.end();
   }
-  if (!file.commit()) {
-    error_ = QStringLiteral("%1 dosyası kaydedilemedi: %2").arg(name, file.errorString());
+  // QFile keeps a failed write to itself: it is asked before the replacement checks the rest.
+  const bool written = file.flush() && file.error() == QFileDevice::NoError;
+  const QFileDevice::FileError failure = file.error();
+  const QString reason = file.errorString();
+  file.close();
+  try {
+    if (!written) {
+      throw FileError(FileAction::kWrite, target,
+                      failure == QFileDevice::ResourceError ? ErrorKind::kDiskFull
+                                                            : ErrorKind::kIoError,
+                      ToCp1254(reason));
+    }
+    out->Commit();
+  } catch (const Error& e) {
+    error_ = FromCp1254(e.what());
     return false;
   }
   return true;

@@ -2,8 +2,8 @@
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
+#include "core/file_replacement.h"
 #include "output/qt_path.h"
 #include "output/unicode_text.h"
 
@@ -111,20 +111,19 @@ bool ReadReport(QDataStream& in, PreparedReport& report) {
 QString PreparedReportFileSuffix() { return QStringLiteral("tzr"); }
 
 void SavePreparedReport(const PreparedReport& report, const std::filesystem::path& path) {
-  const QString name = PathToQString(path);
-  QSaveFile file(name);
-  if (!file.open(QIODevice::WriteOnly)) {
-    throw PreparedReportFileError(
-        KindOf(file, name, false), QStringLiteral("%1 dosyası oluşturulamadı: %2").arg(name, file.errorString()));
+  QByteArray content;
+  {
+    QDataStream out(&content, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out.writeRawData(kMagic, sizeof kMagic);
+    out << kVersion;
+    WriteReport(out, report);
   }
-  QDataStream out(&file);
-  out.setVersion(QDataStream::Qt_6_0);
-  out.writeRawData(kMagic, sizeof kMagic);
-  out << kVersion;
-  WriteReport(out, report);
-  if (out.status() != QDataStream::Ok || !file.commit()) {
-    throw PreparedReportFileError(
-        KindOf(file, name, false), QStringLiteral("%1 dosyası kaydedilemedi: %2").arg(name, file.errorString()));
+  try {
+    ReplaceFileContent(path, std::string_view(content.constData(),
+                                              static_cast<std::size_t>(content.size())));
+  } catch (const Error& e) {
+    throw PreparedReportFileError(e.kind(), FromCp1254(e.what()));
   }
 }
 

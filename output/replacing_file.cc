@@ -1,10 +1,9 @@
 #include "output/replacing_file.h"
 
 #include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
 
-#include <system_error>
+#include "core/error.h"
+#include "output/unicode_text.h"
 
 namespace tolvar {
 
@@ -18,65 +17,47 @@ QString CannotWriteMessage(const std::filesystem::path& target, const QString& r
 
 ReplacingFile::ReplacingFile(std::filesystem::path target) : target_(std::move(target)) {}
 
-ReplacingFile::~ReplacingFile() {
-  if (!committed_ && !temporary_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary_, ignored);
-  }
-}
+ReplacingFile::~ReplacingFile() = default;
 
 bool ReplacingFile::create(QString* error) {
-  const std::filesystem::path folder =
-      target_.has_parent_path() ? target_.parent_path() : std::filesystem::path(".");
-  // A hidden sibling with a random part; QIODevice::NewOnly never reuses an existing file.
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const QString name = QStringLiteral(".%1.%2.tmp")
-                             .arg(QString::fromStdU16String(target_.filename().u16string()))
-                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-    const std::filesystem::path candidate = folder / name.toStdU16String();
-    QFile file(QString::fromStdU16String(candidate.u16string()));
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-      temporary_ = candidate;
-      return true;
-    }
-    if (file.exists()) continue;  // a name taken by chance: draw another
-    if (error) *error = CannotWriteMessage(target_, file.errorString());
+  try {
+    replacement_ = std::make_unique<FileReplacement>(target_);
+    // The libraries that use this write the file by its name.
+    replacement_->CloseForWriter();
+  } catch (const Error& e) {
+    replacement_.reset();
+    if (error) *error = FromCp1254(e.what());
     return false;
   }
-  if (error) *error = CannotWriteMessage(target_, QStringLiteral("geçici dosya oluşturulamadı"));
-  return false;
+  return true;
+}
+
+const std::filesystem::path& ReplacingFile::temporaryPath() const {
+  static const std::filesystem::path none;
+  return replacement_ ? replacement_->temporaryPath() : none;
 }
 
 bool ReplacingFile::commit(QString* error) {
-  std::error_code code;
-  std::filesystem::rename(temporary_, target_, code);
-  if (code) {
-    if (error) *error = CannotWriteMessage(target_, QString::fromLocal8Bit(code.message()));
+  try {
+    if (!replacement_) throw Error(ErrorKind::kIoError, "no file");
+    replacement_->Commit();
+  } catch (const Error& e) {
+    if (error) *error = FromCp1254(e.what());
     return false;
   }
-  committed_ = true;
   return true;
 }
 
 bool WriteReplacing(const std::filesystem::path& target, const QByteArray& content,
                     QString* error) {
-  ReplacingFile replacing(target);
-  if (!replacing.create(error)) return false;
-  QFile file(QString::fromStdU16String(replacing.temporaryPath().u16string()));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    if (error) *error = CannotWriteMessage(target, file.errorString());
+  try {
+    ReplaceFileContent(target, std::string_view(content.constData(),
+                                                static_cast<std::size_t>(content.size())));
+  } catch (const Error& e) {
+    if (error) *error = FromCp1254(e.what());
     return false;
   }
-  if (file.write(content) != content.size() || !file.flush()) {
-    if (error) *error = CannotWriteMessage(target, file.errorString());
-    return false;
-  }
-  file.close();
-  if (file.error() != QFileDevice::NoError) {
-    if (error) *error = CannotWriteMessage(target, file.errorString());
-    return false;
-  }
-  return replacing.commit(error);
+  return true;
 }
 
 }  // namespace tolvar

@@ -1,6 +1,6 @@
-// Creating or replacing a file without ever leaving it half written: the content goes to a new
-// file in the target's folder, which is renamed over the target only once it is complete. When
-// anything fails, the temporary file is removed and an existing target stays as it was.
+// Creating or replacing a file as core/file_replacement.h does (a temporary file beside the
+// target renamed over it when complete; permissions kept, links replaced as links,
+// write-protected files refused), for writers that report errors as Turkish QStrings.
 #ifndef TOLVAR_OUTPUT_REPLACING_FILE_H_
 #define TOLVAR_OUTPUT_REPLACING_FILE_H_
 
@@ -8,6 +8,9 @@
 #include <QString>
 
 #include <filesystem>
+#include <memory>
+
+#include "core/file_replacement.h"
 
 namespace tolvar {
 
@@ -18,18 +21,17 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  // Creates the empty temporary file beside the target. On failure returns false and sets
-  // `error` to a Turkish message naming the target.
+  // Creates the empty temporary file beside the target, for a library to write by its name.
+  // On failure returns false and sets `error` to a Turkish message naming the target.
   bool create(QString* error);
-  const std::filesystem::path& temporaryPath() const { return temporary_; }
+  const std::filesystem::path& temporaryPath() const;
 
   // Renames the temporary file over the target.
   bool commit(QString* error);
 
  private:
   std::filesystem::path target_;
-  std::filesystem::path temporary_;
-  bool committed_ = false;
+  std::unique_ptr<FileReplacement> replacement_;
 };
 
 // Writes `content` as the whole new content of `target`, through a ReplacingFile.

@@ -3,6 +3,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include "output/turkish_fonts.h"
+
 namespace tolvar {
 namespace {
 
@@ -24,7 +26,7 @@ const QImage& MeasuringDevice() {
 }  // namespace
 
 QFont ReportFont(const PageFont& font, double pointSize) {
-  QFont result(font.family);
+  QFont result(TurkishCapableFamily(font.family));
   result.setPointSizeF(pointSize);
   result.setBold(font.bold);
   result.setHintingPreference(QFont::PreferNoHinting);
@@ -52,11 +54,29 @@ double ReportTextMetrics::Width(const QString& text) const {
 QStringList ReportTextMetrics::Wrap(const QString& text, double width, int maxLines) const {
   QStringList lines;
   if (maxLines <= 0) return lines;
+  // The box is full with text left over: its last line says so with "…", shortened to make
+  // room for it.
+  const auto cut = [&] {
+    QString& last = lines.last();
+    const QString mark = QStringLiteral("…");
+    while (!last.isEmpty() && Width(last + mark) > width) last.chop(1);
+    while (last.endsWith(u' ')) last.chop(1);
+    last += mark;
+    return lines;
+  };
   const QStringList paragraphs = text.split(u'\n');
-  for (const QString& paragraph : paragraphs) {
+  for (qsizetype p = 0; p < paragraphs.size(); ++p) {
+    const QString& paragraph = paragraphs[p];
+    const auto restIsBlank = [&](qsizetype from) {
+      if (!paragraph.mid(from).trimmed().isEmpty()) return false;
+      for (qsizetype q = p + 1; q < paragraphs.size(); ++q) {
+        if (!paragraphs[q].trimmed().isEmpty()) return false;
+      }
+      return true;
+    };
     if (Width(paragraph) <= width) {
       lines.append(paragraph);
-      if (lines.size() >= maxLines) return lines;
+      if (lines.size() >= maxLines) return restIsBlank(paragraph.size()) ? lines : cut();
       continue;
     }
     qsizetype start = 0;
@@ -85,7 +105,7 @@ QStringList ReportTextMetrics::Wrap(const QString& text, double width, int maxLi
         next = breakAt;
       }
       lines.append(paragraph.mid(start, breakAt - start));
-      if (lines.size() >= maxLines) return lines;
+      if (lines.size() >= maxLines) return restIsBlank(next) ? lines : cut();
       start = next;
     }
   }

@@ -15,7 +15,8 @@
 namespace tolvar {
 
 // The QFont for a report font at `pointSize` points (the renderer scales it). Hinting is off
-// so that widths scale linearly.
+// so that widths scale linearly. A family that cannot draw every Turkish letter gives way to one
+// that can (TurkishCapableFamily).
 QFont ReportFont(const PageFont& font, double pointSize);
 
 class ReportTextMetrics {
@@ -32,7 +33,8 @@ class ReportTextMetrics {
   // The lines of `text` within `width`: each '\n' starts a new line, a line longer than the
   // width breaks at its last blank that fits (the blanks at the break are dropped), and a word
   // wider than the width breaks between characters. At most `maxLines` lines are made; a text
-  // that fits on one line is returned unchanged, blanks included.
+  // that fits on one line is returned unchanged, blanks included. When text is left over, the
+  // last line ends in "…", shortened so that it still fits: a cut never goes unmarked.
   QStringList Wrap(const QString& text, double width, int maxLines) const;
 
  private:

@@ -86,6 +86,23 @@ bool SmtpMailSender::fail(MailError error, const QString& text) {
   return false;
 }
 
+bool ParseSmtpSecurity(const QString& text, SmtpSecurity* security) {
+  const QString name = text.trimmed().toLower();
+  if (name == QLatin1String("starttls")) {
+    *security = SmtpSecurity::kStartTls;
+  } else if (name == QLatin1String("tls")) {
+    *security = SmtpSecurity::kImplicitTls;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+QString SmtpSecurityName(SmtpSecurity security) {
+  return security == SmtpSecurity::kImplicitTls ? QStringLiteral("tls")
+                                                : QStringLiteral("starttls");
+}
+
 bool SmtpMailSender::send(const SmtpAccount& account, const MailMessage& message) {
   error_ = MailError::kNone;
   errorString_.clear();
@@ -106,6 +123,7 @@ bool SmtpMailSender::send(const SmtpAccount& account, const MailMessage& message
 
   const QString server = QStringLiteral("%1:%2").arg(host).arg(account.port);
   const bool login = !account.login.isEmpty() || !account.password.isEmpty();
+  const bool implicitTls = account.security == SmtpSecurity::kImplicitTls;
 
   GlobalInit();
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -115,7 +133,7 @@ bool SmtpMailSender::send(const SmtpAccount& account, const MailMessage& message
   transfer.payload = ComposeMail(message, QDateTime::currentDateTime());
 
   const bool literalV6 = host.contains(QLatin1Char(':'));
-  const QByteArray url = (QStringLiteral("smtp://") +
+  const QByteArray url = (QString::fromLatin1(implicitTls ? "smtps://" : "smtp://") +
                           (literalV6 ? QLatin1Char('[') + host + QLatin1Char(']') : host) +
                           QStringLiteral(":%1").arg(account.port))
                              .toUtf8();
@@ -133,12 +151,11 @@ bool SmtpMailSender::send(const SmtpAccount& account, const MailMessage& message
 
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_URL, url.constData());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, implicitTls ? "smtps" : "smtp");
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, curlError);
-  // STARTTLS whenever the server offers it; required as soon as a login is to be sent.
-  curl_easy_setopt(c, CURLOPT_USE_SSL, login ? static_cast<long>(CURLUSESSL_ALL)
-                                             : static_cast<long>(CURLUSESSL_TRY));
+  // TLS or nothing: without it the send ends before the login and the message.
+  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   if (!caFile.isEmpty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile.constData());
   if (login) {
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
@@ -170,10 +187,10 @@ bool SmtpMailSender::send(const SmtpAccount& account, const MailMessage& message
   switch (result) {
     case CURLE_USE_SSL_FAILED:
       return fail(MailError::kTlsRequired,
-                  QStringLiteral("%1 posta sunucusu şifreli bağlantı (STARTTLS) sunmuyor. Şifre "
-                                 "şifresiz bağlantı üzerinden gönderilmez; e-posta "
-                                 "gönderilmedi.")
-                      .arg(server));
+                  QStringLiteral("%1 posta sunucusu şifreli bağlantıya (STARTTLS) geçmedi. "
+                                 "E-posta ve şifre şifresiz bağlantı üzerinden gönderilmez; "
+                                 "e-posta gönderilmedi.%2")
+                      .arg(server, answer));
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_OPERATION_TIMEDOUT:

@@ -1,9 +1,11 @@
-// Sends a MailMessage over SMTP with libcurl. The connection switches to TLS with STARTTLS
-// whenever the server offers it. With a login, TLS is required: when the server offers no
-// STARTTLS the send stops before the login and nothing is sent, so a password never crosses
-// the network in the clear. The server's certificate is verified against the system's
-// authorities (or `caFile`). Time-out: `timeoutSeconds` for connecting, for every server
-// answer, and for a transfer that stalls.
+// Sends a MailMessage over SMTP with libcurl, always under TLS: an invoice is no more for
+// everyone's eyes than a password. Either the connection switches to TLS with STARTTLS before
+// anything else is said (kStartTls), or it is under TLS from its start (kImplicitTls, the
+// "smtps" of port 465). A server that offers no STARTTLS, or refuses it (as a man in the middle
+// who strips it would make it seem), ends the send before the login and before the message:
+// nothing ever goes in the clear. The server's certificate is verified against the system's
+// authorities, or against `caFile` for a server with an authority of its own. Time-out:
+// `timeoutSeconds` for connecting, for every server answer, and for a transfer that stalls.
 #ifndef TOLVAR_OUTPUT_SMTP_MAIL_SENDER_H_
 #define TOLVAR_OUTPUT_SMTP_MAIL_SENDER_H_
 
@@ -13,9 +15,19 @@
 
 namespace tolvar {
 
+enum class SmtpSecurity {
+  kStartTls,     // plain connection, STARTTLS at once (ports 25 and 587)
+  kImplicitTls,  // TLS from the start (port 465)
+};
+
+// "starttls" and "tls", as settings and the command line name them; false for another text.
+bool ParseSmtpSecurity(const QString& text, SmtpSecurity* security);
+QString SmtpSecurityName(SmtpSecurity security);
+
 struct SmtpAccount {
   QString host;
   int port = 25;
+  SmtpSecurity security = SmtpSecurity::kStartTls;
   QString login;     // empty: no login
   QString password;  // never written anywhere, never shown
   int timeoutSeconds = 60;
@@ -25,7 +37,7 @@ struct SmtpAccount {
 enum class MailError {
   kNone,
   kInvalidMessage,  // a field of the message or the account is not acceptable
-  kTlsRequired,     // a login was set but the server offers no TLS: nothing sent
+  kTlsRequired,     // the server offers no STARTTLS or refuses it: nothing sent
   kConnection,      // the server could not be reached or did not answer in time
   kTls,             // TLS could not be set up (certificate, handshake)
   kLoginRefused,    // the server refused the login

@@ -25,7 +25,9 @@ QStringList WrapText(const QString& text, int width, bool wordWrap) {
   QStringList lines;
   for (const QString& paragraph : normalized.split(QLatin1Char('\n'))) {
     if (paragraph.size() <= width || !wordWrap) {
-      lines << paragraph.left(width);
+      // A text cut at the box's edge says so with "…".
+      lines << (paragraph.size() <= width ? paragraph
+                                          : paragraph.left(std::max(0, width - 1)) + QStringLiteral("…"));
       continue;
     }
     QString line;

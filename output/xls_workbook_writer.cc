@@ -6,7 +6,6 @@
 #include <gsf/gsf-utils.h>
 
 #include <QDir>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,21 +13,16 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
+#include "core/error.h"
+#include "core/file_replacement.h"
 #include "output/biff8_records.h"
 #include "output/excel_number_format.h"
+#include "output/unicode_text.h"
 #include "output/xls_string_table.h"
 
 namespace tolvar {
@@ -319,70 +313,6 @@ QString DisplayPath(const std::filesystem::path& path) {
   return QDir::toNativeSeparators(QString::fromStdU16String(path.u16string()));
 }
 
-QString ReasonText(int error) {
-  switch (error) {
-    case EACCES:
-    case EPERM:
-      return QStringLiteral("klasöre yazma izni yok");
-    case ENOENT:
-    case ENOTDIR:
-      return QStringLiteral("klasör bulunamadı");
-    case EROFS:
-      return QStringLiteral("klasör salt okunur");
-    case ENOSPC:
-      return QStringLiteral("diskte yer kalmadı");
-    default:
-      return QString::fromLocal8Bit(std::strerror(error));
-  }
-}
-
-// Creates a new file beside the target that no one else has opened.
-std::FILE* CreateTemporary(const std::filesystem::path& target, std::filesystem::path* temporary,
-                           int* error) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const QString suffix =
-        QStringLiteral(".%1.tmp").arg(QRandomGenerator::global()->generate(), 8, 16, QChar(u'0'));
-    std::filesystem::path candidate = target;
-    candidate += suffix.toStdU16String();
-#ifdef _WIN32
-    const int fd = ::_wopen(candidate.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                            _S_IREAD | _S_IWRITE);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      *error = errno;
-      return nullptr;
-    }
-    std::FILE* file = ::_fdopen(fd, "wb");
-    if (file == nullptr) {
-      *error = errno;
-      ::_close(fd);
-      std::error_code ignored;
-      std::filesystem::remove(candidate, ignored);
-      return nullptr;
-    }
-#else
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      *error = errno;
-      return nullptr;
-    }
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) {
-      *error = errno;
-      ::close(fd);
-      std::error_code ignored;
-      std::filesystem::remove(candidate, ignored);
-      return nullptr;
-    }
-#endif
-    *temporary = candidate;
-    return file;
-  }
-  *error = EEXIST;
-  return nullptr;
-}
-
 // Writes to a libgsf output and turns its failures into exceptions.
 class GsfStreamSink : public ByteSink {
  public:
@@ -446,16 +376,6 @@ class CompoundDocument {
   GsfOutput* stream_ = nullptr;
 };
 
-bool FinishFile(std::FILE* file) {
-  bool ok = std::fflush(file) == 0;
-#ifdef _WIN32
-  ok = ok && _commit(_fileno(file)) == 0;
-#else
-  ok = ok && ::fsync(::fileno(file)) == 0;
-#endif
-  return std::fclose(file) == 0 && ok;
-}
-
 }  // namespace
 
 bool XlsWorkbookWriter::Fail(XlsWriteError error, QString message) {
@@ -468,58 +388,39 @@ bool XlsWorkbookWriter::write(const SheetSource& source, const std::filesystem::
                               const Progress& progress) {
   error_ = XlsWriteError::kNone;
   errorString_.clear();
-  const QString shown = DisplayPath(target);
-
-  std::filesystem::path temporary;
-  int openError = 0;
-  std::FILE* file = CreateTemporary(target, &temporary, &openError);
-  if (file == nullptr) {
-    return Fail(XlsWriteError::kCreate,
-                QStringLiteral("“%1” dosyası oluşturulamadı: %2").arg(shown, ReasonText(openError)));
-  }
-  const auto discard = [&temporary] {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-  };
-
-  XlsWriteError failure = XlsWriteError::kNone;
-  QString reason;
+  std::unique_ptr<FileReplacement> out;
   try {
-    CompoundDocument document(file, temporary);
-    GsfStreamSink sink(document.stream());
-    WriteWorkbookStream(source, sink, progress);
-    document.Close();
+    out = std::make_unique<FileReplacement>(target);
+  } catch (const Error& e) {
+    return Fail(XlsWriteError::kCreate, FromCp1254(e.what()));
+  }
+  try {
+    {
+      CompoundDocument document(out->file(), out->temporaryPath());
+      GsfStreamSink sink(document.stream());
+      WriteWorkbookStream(source, sink, progress);
+      document.Close();
+    }
+    out->Check();
   } catch (const XlsTooManyColumns&) {
-    failure = XlsWriteError::kTooManyColumns;
+    return Fail(XlsWriteError::kTooManyColumns,
+                QStringLiteral("“%1” dosyası yazılamadı: Excel 97-2003 çalışma kitabı en çok %2 "
+                               "sütun alır")
+                    .arg(DisplayPath(target))
+                    .arg(biff8::kMaxColumns));
+  } catch (const Error& e) {
+    return Fail(XlsWriteError::kWrite, FromCp1254(e.what()));
   } catch (const std::exception& e) {
-    failure = XlsWriteError::kWrite;
-    reason = QString::fromUtf8(e.what());
+    return Fail(XlsWriteError::kWrite, QStringLiteral("“%1” dosyası yazılamadı: %2")
+                                           .arg(DisplayPath(target), QString::fromUtf8(e.what())));
   }
-  const int closeError = (FinishFile(file) ? 0 : errno);
-  if (failure == XlsWriteError::kNone && closeError != 0) {
-    failure = XlsWriteError::kWrite;
-    reason = ReasonText(closeError);
-  }
-  if (failure == XlsWriteError::kTooManyColumns) {
-    discard();
-    return Fail(failure, QStringLiteral("“%1” dosyası yazılamadı: Excel 97-2003 çalışma kitabı "
-                                        "en çok %2 sütun alır")
-                             .arg(shown)
-                             .arg(biff8::kMaxColumns));
-  }
-  if (failure != XlsWriteError::kNone) {
-    discard();
-    return Fail(failure, QStringLiteral("“%1” dosyası yazılamadı: %2").arg(shown, reason));
-  }
-
-  std::error_code renameError;
-  std::filesystem::rename(temporary, target, renameError);
-  if (renameError) {
-    discard();
-    return Fail(XlsWriteError::kReplace,
-                QStringLiteral("“%1” dosyasının yerine yazılamadı; dosya başka bir programda "
-                               "açık olabilir (%2)")
-                    .arg(shown, QString::fromLocal8Bit(renameError.message())));
+  try {
+    out->Commit();
+  } catch (const Error& e) {
+    return Fail(e.kind() == ErrorKind::kDiskFull || e.kind() == ErrorKind::kIoError
+                    ? XlsWriteError::kWrite
+                    : XlsWriteError::kReplace,
+                FromCp1254(e.what()));
   }
   return true;
 }

@@ -10,10 +10,11 @@
 // A worksheet holds at most 65,536 rows. Rows past that continue on further sheets, each
 // beginning with the captions again, so no row is lost.
 //
-// write() creates or replaces `target` only when it succeeds: the workbook goes to a temporary
-// file in the same folder, which is renamed over the target when it is complete. On failure the
-// temporary file is removed, an existing target stays as it was, and error() and errorString()
-// say what failed (in Turkish, naming the file).
+// write() creates or replaces `target` only when it succeeds, through core/file_replacement.h
+// (a temporary file renamed over the target when complete, the replaced file's permissions
+// kept, a link replaced as a link, a write-protected file refused). On failure an existing
+// target stays as it was, and error() and errorString() say what failed (in Turkish, naming the
+// file).
 //
 // The writer reads the source twice (to plan the file, then to write it) and keeps only the
 // distinct texts and one block of output, never a copy of the sheet.
@@ -32,9 +33,10 @@ namespace tolvar {
 
 enum class XlsWriteError {
   kNone,
-  kCreate,          // the temporary file could not be created beside the target
+  kCreate,          // no file can go there: a folder or a write-protected file in its place,
+                    // a missing folder, no permission
   kWrite,           // writing the workbook failed (disk full, the source failed)
-  kReplace,         // the target could not be replaced (open in another program, a folder)
+  kReplace,         // the finished file could not be put in the target's place
   kTooManyColumns,  // more than the format's 256 columns
 };
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/classic_locale.h"
 #include "output/replacing_file.h"
 #include "output/report_row_pages.h"
 
@@ -111,6 +112,9 @@ QString XlsxReportExporter::fileSuffix() const { return QStringLiteral("xlsx"); 
 
 bool XlsxReportExporter::write(const PreparedReport& report, const std::filesystem::path& target,
                                const Progress& progress) {
+  // The library writes its numbers and column widths with printf, which follows the C locale:
+  // under a Turkish one "505,36" would make a corrupt workbook.
+  const ClassicLocaleScope classic;
   error_.clear();
   ReplacingFile replacing(target);
   if (!replacing.create(&error_)) return false;

@@ -9,6 +9,8 @@
 #include <thread>
 #include <utility>
 
+#include "core/classic_locale.h"
+
 namespace tolvar::pharmacydb {
 namespace {
 
@@ -28,7 +30,10 @@ void FinishDetach() {
 
 }  // namespace
 
-void ShutDownClientLibrary() { fb_shutdown(0, fb_shutrsn_app_stopped); }
+void ShutDownClientLibrary() {
+  const ClassicLocaleScope classic;
+  fb_shutdown(0, fb_shutrsn_app_stopped);
+}
 
 void StartClientLibraryShutdown(std::function<void()> detach) {
   {

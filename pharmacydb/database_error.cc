@@ -24,6 +24,9 @@ std::string Sentence(ErrorKind kind, const std::string& where, int timeoutSecond
       return Text("Eczane veritabanı dosyası bulunamadı (") + where + ").";
     case ErrorKind::kAccessDenied:
       return Text("Eczane veritabanına erişim izni yok (") + where + ").";
+    case ErrorKind::kInUse:
+      return Text("Eczane veritabanı başka bir program tarafından kullanılıyor (") + where +
+             Text("). O programı kapatıp yeniden deneyin.");
     case ErrorKind::kNotPharmacyDatabase:
       return Text("Bu bir eczane veritabanı değil (") + where + ").";
     case ErrorKind::kOutOfMemory:

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "core/classic_locale.h"
 #include "core/cp1254.h"
 #include "core/error.h"
 #include "pharmacydb/database_error.h"
@@ -35,11 +36,15 @@ bool PharmacyDatabase::connected() const { return attachment_ != nullptr; }
 void PharmacyDatabase::Disconnect() { Close(); }
 
 void PharmacyDatabase::Close() {
+  const ClassicLocaleScope classic;
   transaction_.reset();
   attachment_.reset();
 }
 
 void PharmacyDatabase::ReadPharmacyInfo(PharmacyInfo& info) {
+  // The client library reads its configuration with the C library's character classes; under
+  // a Turkish locale it refuses its own files (see core/classic_locale.h).
+  const ClassicLocaleScope classic;
   info.dataVersion.clear();
   Close();
 

@@ -55,7 +55,8 @@ class PharmacyDatabase : public PharmacyInfoSource {
   //
   // Any failure throws tolvar::Error with a Turkish message that names the database (the
   // connection string) and a kind: kServerUnreachable, kTimeout (no answer within the
-  // settings' connect time-out), kLogin, kFileNotFound (no database file), kAccessDenied,
+  // settings' connect time-out), kLogin, kFileNotFound (no database file), kAccessDenied, kInUse (another program
+  // holds the database file: another engine has it open, or a lock did not come free),
   // kNotPharmacyDatabase (table or column missing, ExtraInfo not a blob), kOutOfMemory,
   // kDatabase. The client library's text comes as the error's detail, unless it contains the
   // password: then it is left out whole. After a failure dataVersion is empty unless step 4

@@ -67,6 +67,14 @@ ErrorKind Status::Kind() const {
     // The operating system's reason comes along as a number: a time-out is told apart.
     return HasOsError(ETIMEDOUT) ? ErrorKind::kTimeout : ErrorKind::kServerUnreachable;
   }
+  // Another program has the database open: an engine of its own in another process (the
+  // embedded engine's file lock), or a lock that did not come free in time.
+  if (Contains(isc_already_opened) || Contains(isc_lock_timeout) ||
+      HasArgument(isc_arg_unix, EAGAIN) || HasArgument(isc_arg_unix, EWOULDBLOCK) ||
+      HasArgument(isc_arg_win32, 32) ||  // ERROR_SHARING_VIOLATION
+      HasArgument(isc_arg_win32, 33)) {  // ERROR_LOCK_VIOLATION
+    return ErrorKind::kInUse;
+  }
   if (Contains(isc_io_error)) {
     if (HasOsError(ENOENT)) return ErrorKind::kFileNotFound;
     if (HasOsError(EACCES) || HasOsError(EPERM)) return ErrorKind::kAccessDenied;

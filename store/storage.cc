@@ -1,17 +1,17 @@
 #include "store/storage.h"
 
-#include <atomic>
 #include <charconv>
 #include <cerrno>
-#include <fstream>
-#include <random>
+#include <optional>
 #include <sstream>
+#include <streambuf>
 #include <system_error>
 #include <vector>
 
 #include "core/cp1254.h"
 #include "core/error.h"
 #include "core/file_error.h"
+#include "core/file_replacement.h"
 #include "core/text_file.h"
 #include "store/ratio_text.h"
 #include "store/zlib_reader.h"
@@ -61,25 +61,34 @@ std::filesystem::path FullPath(const std::filesystem::path& path) {
   return full.empty() ? path : full;
 }
 
-// A name in the folder of `path` that no other file is likely to bear: the file is written
-// under it and renamed to `path` only when complete.
-std::filesystem::path TemporaryNameFor(const std::filesystem::path& path) {
-  static std::atomic<unsigned> counter{0};
-  static const unsigned seed = std::random_device{}();
-  const unsigned n = seed ^ (counter.fetch_add(1) * 2654435761u);
-  char suffix[16];
-  static const char kDigits[] = "0123456789abcdef";
-  for (int i = 0; i < 8; ++i) suffix[i] = kDigits[(n >> (4 * i)) & 0xF];
-  suffix[8] = '\0';
-  std::filesystem::path temporary = path;
-  temporary += std::string(".") + suffix + ".tmp";
-  return temporary;
-}
+// A stream buffer that writes into a FileReplacement and keeps its first error for the caller
+// (a stream only knows that a write failed, not why).
+class ReplacementBuffer : public std::streambuf {
+ public:
+  explicit ReplacementBuffer(FileReplacement& out) : out_(out) {}
+  const std::optional<Error>& failure() const { return failure_; }
 
-void RemoveQuietly(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize size) override {
+    if (failure_) return 0;
+    try {
+      out_.Write(data, static_cast<std::size_t>(size));
+    } catch (const Error& e) {
+      failure_ = e;
+      return 0;
+    }
+    return size;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char octet = traits_type::to_char_type(c);
+    return xsputn(&octet, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  FileReplacement& out_;
+  std::optional<Error> failure_;
+};
 
 }  // namespace
 
@@ -171,42 +180,22 @@ void TmxStorage::SaveToFile(const TmxStoredItem* item, const std::filesystem::pa
     throw Error(ErrorKind::kDamaged, Utf8ToCp1254("Programın içinde yazılacak veri yok."));
   }
   const std::filesystem::path full = FullPath(path);
-  // Written under a temporary name in the same folder and renamed when complete, so that a
-  // failure (disk full, a folder in the file's place, no permission) never leaves a truncated
-  // file under the real name; an earlier file of that name stays as it was until the rename.
-  const std::filesystem::path temporary = TemporaryNameFor(full);
-  {
-    errno = 0;
-    std::ofstream file(temporary, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!file.is_open()) {
-      const int error = errno != 0 ? errno : EIO;
-      throw FileErrorFromErrno(FileAction::kCreate, full, error);
-    }
-    try {
-      write(file);
-      errno = 0;
-      file.close();
-      if (!file) {
-        const int error = errno != 0 ? errno : EIO;
-        throw FileErrorFromErrno(FileAction::kWrite, full, error);
-      }
-    } catch (const Error& e) {
-      file.close();
-      RemoveQuietly(temporary);
-      if (e.kind() == ErrorKind::kDamaged) throw;
-      throw FileError(FileAction::kWrite, full, e.kind(), e.detail());
-    } catch (...) {
-      file.close();
-      RemoveQuietly(temporary);
-      throw;
-    }
+  // Written through a FileReplacement (a temporary file beside it, renamed when complete), so
+  // that a failure never leaves a truncated file under the real name.
+  FileReplacement out(full);
+  ReplacementBuffer buffer(out);
+  std::ostream stream(&buffer);
+  try {
+    write(stream);
+    stream.flush();
+  } catch (const Error& e) {
+    if (buffer.failure()) throw *buffer.failure();
+    if (e.kind() == ErrorKind::kDamaged) throw;
+    throw FileError(FileAction::kWrite, full, e.kind(), e.detail());
   }
-  std::error_code renamed;
-  std::filesystem::rename(temporary, full, renamed);
-  if (renamed) {
-    RemoveQuietly(temporary);
-    throw FileError(FileAction::kReplace, full, renamed);
-  }
+  if (buffer.failure()) throw *buffer.failure();
+  if (!stream) throw FileErrorFromErrno(FileAction::kWrite, full, EIO);
+  out.Commit();
 }
 
 void TmxStorage::SaveToStream(const TmxStoredItem* item, std::ostream& destination) const {

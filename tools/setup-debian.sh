@@ -13,6 +13,8 @@ packages=(
   # the window, the report and the writers
   qt6-base-dev qt6-base-dev-tools libgl-dev libgsf-1-dev libxlsxwriter-dev libcurl4-openssl-dev
   qtkeychain-qt6-dev
+  # Qt's own Turkish texts: standard buttons, file and print dialogs
+  qt6-translations-l10n
   # fonts: Tahoma's metric twin for the window, Arial's (Liberation Sans) for the report
   fonts-wine fonts-liberation fonts-dejavu-core
   # independent readers and peers for the tests, and the screen for the window

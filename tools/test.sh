@@ -12,6 +12,11 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j 2
 
+# Our users run Turkish regional settings: every suite whose code touches text, numbers, files or
+# the database runs again under them (the core's own tests switch the locale where it matters).
+LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8 ctest --test-dir "$build" --output-on-failure -j 2 \
+  -E '^core_tests\.'
+
 # Checked build in a folder of its own: the suite below the window under ASan and UBSan.
 "$root/tools/test-sanitized.sh" "$build-sanitized"
 

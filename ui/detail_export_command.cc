@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "output/xls_workbook_writer.h"
+#include "output/xlsx_workbook_writer.h"
 
 namespace tolvar {
 
@@ -17,9 +18,9 @@ QString DetailExportSuffix(DetailExportEntry entry) {
   return entry == DetailExportEntry::kExcelFile ? QStringLiteral("xlsx") : QStringLiteral("xls");
 }
 
-std::filesystem::path XlsTargetPath(const QString& chosen) {
+std::filesystem::path ExportTargetPath(DetailExportEntry entry, const QString& chosen) {
   std::filesystem::path path(chosen.toStdU16String());
-  path.replace_extension(u".xls");
+  path.replace_extension(entry == DetailExportEntry::kExcelFile ? u".xlsx" : u".xls");
   return path;
 }
 
@@ -28,7 +29,10 @@ QString SavedMessage(const std::filesystem::path& written) {
          QStringLiteral(" dosyaya kaydedildi");
 }
 
-QString SaveFailedMessage() { return QStringLiteral("Kaydetme sırasında hata oluştu"); }
+QString SaveFailedMessage(const QString& reason) {
+  const QString text = QStringLiteral("Kaydetme sırasında hata oluştu");
+  return reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
+}
 
 void DetailExportCommand::Run(DetailExportEntry entry, const SheetSource& view) {
   const std::optional<QString> chosen =
@@ -36,18 +40,26 @@ void DetailExportCommand::Run(DetailExportEntry entry, const SheetSource& view) 
   if (!chosen || chosen->isEmpty()) return;
   lastPath_ = *chosen;
 
-  const std::filesystem::path target = XlsTargetPath(*chosen);
+  const std::filesystem::path target = ExportTargetPath(entry, *chosen);
+  const auto progress = [this](int done, int total) { dialogs_.Progress(done, total); };
   bool written = false;
+  QString reason;
   try {
-    XlsWorkbookWriter writer;
-    written = writer.write(view, target,
-                           [this](int done, int total) { dialogs_.Progress(done, total); });
+    if (entry == DetailExportEntry::kExcelFile) {
+      XlsxWorkbookWriter writer;
+      written = writer.write(view, target, progress);
+      reason = writer.errorString();
+    } else {
+      XlsWorkbookWriter writer;
+      written = writer.write(view, target, progress);
+      reason = writer.errorString();
+    }
   } catch (const std::exception&) {
     written = false;
   }
   dialogs_.ProgressDone();
   if (!written) {
-    dialogs_.ShowPlainMessage(SaveFailedMessage());
+    dialogs_.ShowPlainMessage(SaveFailedMessage(reason));
     return;
   }
   try {

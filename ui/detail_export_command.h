@@ -1,15 +1,17 @@
-// empExceleAtClick: the detail grid's export to an Excel 97-2003 workbook, run by both entries
-// of the grid's context menu, "Excel Dosyası" and "XLS Dosyası". They differ only in what the
-// save dialog offers; both write an .xls file.
+// The detail grid's export, run by the two entries of the grid's context menu: "Excel Dosyası"
+// writes an Excel workbook (.xlsx), "XLS Dosyası" an Excel 97-2003 workbook (.xls). Both hold
+// the same: the captions, the visible rows in view order, the footer; numbers as numbers in
+// their column's format, texts (barcodes among them) as texts.
 //
 //   1. The one save dialog asks for the file, starting from the path chosen last (by either
 //      entry). Cancelling ends the command without a message.
-//   2. The chosen path's last extension is replaced by ".xls" (appended when there is none),
-//      and the view is written there, replacing an existing file. The workbook goes to a
-//      temporary file first, so a failed export leaves an existing file as it was.
+//   2. The chosen path's last extension is replaced by the entry's (".xlsx" or ".xls";
+//      appended when there is none), and the view is written there, replacing an existing file.
+//      The workbook goes to a temporary file first, so a failed export leaves an existing file
+//      as it was.
 //   3. The confirmation names the file actually written, followed by " dosyaya kaydedildi".
-//      Any failure, of the export or the confirmation, shows "Kaydetme sırasında hata oluştu"
-//      in the plain message box instead.
+//      A failure of the export shows "Kaydetme sırasında hata oluştu" with the file and the
+//      reason in the plain message box instead; a failure of the confirmation, the bare text.
 #ifndef TOLVAR_UI_DETAIL_EXPORT_COMMAND_H_
 #define TOLVAR_UI_DETAIL_EXPORT_COMMAND_H_
 
@@ -64,13 +66,15 @@ class DetailExportCommand {
 QString DetailExportFilter(DetailExportEntry entry);
 QString DetailExportSuffix(DetailExportEntry entry);
 
-// The chosen path with its last extension replaced by ".xls" ("liste" and "liste.txt" give
-// "liste.xls", "rapor.eski.xlsx" gives "rapor.eski.xls"); folders keep their dots.
-std::filesystem::path XlsTargetPath(const QString& chosen);
+// The chosen path with its last extension replaced by the entry's: for "XLS Dosyası" "liste"
+// and "liste.txt" give "liste.xls" and "rapor.eski.xlsx" gives "rapor.eski.xls"; for "Excel
+// Dosyası" they give "liste.xlsx" and "rapor.eski.xlsx". Folders keep their dots.
+std::filesystem::path ExportTargetPath(DetailExportEntry entry, const QString& chosen);
 
-// The message texts.
+// The message texts: "Kaydetme sırasında hata oluştu", followed by ": " and the writer's
+// reason (which names the file) when there is one.
 QString SavedMessage(const std::filesystem::path& written);
-QString SaveFailedMessage();
+QString SaveFailedMessage(const QString& reason = QString());
 
 }  // namespace tolvar
 

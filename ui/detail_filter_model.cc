@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <set>
 
+#include "core/turkish_collation.h"
+#include "output/unicode_text.h"
 #include "ui/loss_table_model.h"
 #include "ui/table_roles.h"
 
 namespace tolvar {
 
-DetailFilterModel::DetailFilterModel(const QLocale& collationLocale, QObject* parent)
-    : QSortFilterProxyModel(parent), collator_(collationLocale) {
-  collator_.setCaseSensitivity(Qt::CaseSensitive);
-  collator_.setNumericMode(false);
+DetailFilterModel::DetailFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {
   setSortRole(kRawValueRole);
   setDynamicSortFilter(true);
 }
@@ -61,7 +60,7 @@ int DetailFilterModel::CompareRaw(const QVariant& a, const QVariant& b) const {
   const int ta = a.typeId();
   const int tb = b.typeId();
   if (ta == QMetaType::QString || tb == QMetaType::QString) {
-    return collator_.compare(a.toString(), b.toString());
+    return CompareTurkish(ToCp1254(a.toString()), ToCp1254(b.toString()));
   }
   const double da = a.toDouble();
   const double db = b.toDouble();

@@ -1,11 +1,10 @@
-// The detail grid's view of its model: sorted by a column (text by the user's locale collation,
-// numbers as numbers) and filtered per column to one value, as chosen in the header's
+// The detail grid's view of its model: sorted by a column (text in Turkish order whatever the
+// user's locale, see core/turkish_collation.h; numbers as numbers) and filtered per column to one value, as chosen in the header's
 // drop-down. The footers (kFooterRole) count and sum the rows that pass the filters, so that
 // the grid and whatever writes the view out agree with what is shown.
 #ifndef TOLVAR_UI_DETAIL_FILTER_MODEL_H_
 #define TOLVAR_UI_DETAIL_FILTER_MODEL_H_
 
-#include <QCollator>
 #include <QSortFilterProxyModel>
 #include <QStringList>
 #include <map>
@@ -16,7 +15,7 @@ class DetailFilterModel : public QSortFilterProxyModel {
   Q_OBJECT
 
  public:
-  explicit DetailFilterModel(const QLocale& collationLocale, QObject* parent = nullptr);
+  explicit DetailFilterModel(QObject* parent = nullptr);
 
   // Shows only the rows whose cell in `column` shows `text`; an empty optional clears it.
   void setColumnFilter(int column, const QString& text);
@@ -41,7 +40,6 @@ class DetailFilterModel : public QSortFilterProxyModel {
   bool PassesFilters(int sourceRow, int exceptColumn) const;
   int CompareRaw(const QVariant& a, const QVariant& b) const;
 
-  QCollator collator_;
   std::map<int, QString> filters_;
 };
 

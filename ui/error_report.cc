@@ -9,7 +9,8 @@ namespace tolvar {
 QString ApplicationTitleOf(const QString& programPath) {
   const QString name = QFileInfo(programPath).completeBaseName();
   if (name.isEmpty()) return name;
-  return name.left(1) + name.mid(1).toLower();
+  // The first letter as a capital: a title, also where the program file's name is written small.
+  return name.left(1).toUpper() + name.mid(1).toLower();
 }
 
 QString ApplicationTitle() {
@@ -28,8 +29,7 @@ void ShowErrorReport(QWidget* parent, const QString& message) {
 }
 
 void ShowPlainMessage(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::NoButton, parent);
-  box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+  QMessageBox box(QMessageBox::NoIcon, ApplicationTitle(), text, QMessageBox::Ok, parent);
   box.exec();
 }
 

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace tolvar {
 
-// The program file's name without folder and extension, every character after the first in
-// lower case ("TOLVAR.EXE" gives "Tolvar", "tolvar" stays "tolvar").
+// The program file's name without folder and extension, the first character a capital and
+// every other one small ("TOLVAR.EXE" and "tolvar" give "Tolvar").
 QString ApplicationTitle();
 QString ApplicationTitleOf(const QString& programPath);
 
@@ -18,10 +18,11 @@ QString ApplicationTitleOf(const QString& programPath);
 // character-code order (a letter or digit gets ".", "!" or ")" or "." does not).
 QString ErrorReportText(const QString& message);
 
-// The modal error box of an error no command handles: error icon, one OK button.
+// The modal error box of an error no command handles: error icon, the standard OK button (in
+// Turkish, "Tamam", once Qt's translations are installed).
 void ShowErrorReport(QWidget* parent, const QString& message);
 
-// The platform's plain notice: no icon, no beep, one "OK" button, centred on the screen.
+// The platform's plain notice: no icon, no beep, the standard OK button, centred on the screen.
 void ShowPlainMessage(QWidget* parent, const QString& text);
 
 }  // namespace tolvar

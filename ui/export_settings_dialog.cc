@@ -18,6 +18,7 @@
 
 #include "output/csv_report_exporter.h"
 #include "output/text_report_exporter.h"
+#include "ui/error_report.h"
 
 namespace tolvar {
 
@@ -127,7 +128,7 @@ bool ExportSettingsDialog::printAfterExport() const {
 
 void ExportSettingsDialog::accept() {
   if (file_->text().trimmed().isEmpty()) {
-    QMessageBox::warning(this, windowTitle(), QStringLiteral("Dosya adını yazın."));
+    QMessageBox::warning(this, ApplicationTitle(), QStringLiteral("Dosya adını yazın."));
     return;
   }
   if (auto* text = dynamic_cast<TextReportExporter*>(&exporter_)) {

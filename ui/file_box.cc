@@ -10,7 +10,9 @@ FileBox::FileBox(QWidget* parent) : QWidget(parent) {
   edit_ = new QLineEdit(this);
   button_ = new QToolButton(this);
   button_->setText(QStringLiteral("…"));
-  button_->setFocusPolicy(Qt::NoFocus);
+  // Reached with Tab after the text, and pressed with the space bar or Enter; a click leaves
+  // the focus where it was.
+  button_->setFocusPolicy(Qt::TabFocus);
   button_->setCursor(Qt::ArrowCursor);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -5,18 +5,15 @@
 #include <system_error>
 
 #include "output/invoice_report_layout.h"
-#include "output/invoice_table_order.h"
+#include "core/invoice_table_order.h"
 #include "output/qt_path.h"
 #include "output/report_template_reader.h"
 
 namespace tolvar {
 
 InvoiceCommand::InvoiceCommand(MemTable& invoiceTable, std::filesystem::path templatePath,
-                               InvoiceReportView& view, QLocale locale)
-    : invoiceTable_(invoiceTable),
-      templatePath_(std::move(templatePath)),
-      view_(view),
-      locale_(std::move(locale)) {}
+                               InvoiceReportView& view)
+    : invoiceTable_(invoiceTable), templatePath_(std::move(templatePath)), view_(view) {}
 
 QString InvoiceCommand::MissingTemplateMessage(const std::filesystem::path& templatePath) {
   return QStringLiteral("HATA!!!") + QDir::toNativeSeparators(PathToQString(templatePath)) +
@@ -24,7 +21,7 @@ QString InvoiceCommand::MissingTemplateMessage(const std::filesystem::path& temp
 }
 
 void InvoiceCommand::ShowInvoiceReport() {
-  SortInvoiceTable(invoiceTable_, locale_);
+  SortInvoiceTable(invoiceTable_);
   std::error_code error;
   if (!std::filesystem::exists(templatePath_, error)) {
     view_.ShowPlainMessage(MissingTemplateMessage(templatePath_));

@@ -3,7 +3,6 @@
 #ifndef TOLVAR_UI_INVOICE_COMMAND_H_
 #define TOLVAR_UI_INVOICE_COMMAND_H_
 
-#include <QLocale>
 #include <QString>
 
 #include <filesystem>
@@ -25,12 +24,12 @@ class InvoiceReportView {
 
 class InvoiceCommand {
  public:
-  // `locale` orders the firm names (the user's locale by default).
   InvoiceCommand(MemTable& invoiceTable, std::filesystem::path templatePath,
-                 InvoiceReportView& view, QLocale locale = QLocale());
+                 InvoiceReportView& view);
 
   // ShowInvoiceReport:
-  //  1. sorts the invoice table by firm name (the current row stays the same row);
+  //  1. sorts the invoice table by firm name in Turkish order (the current row stays the same
+  //     row);
   //  2. when no file is at the template path, shows "HATA!!!<path> Rapor Dosyası bulunamadı!"
   //     in the plain message box and ends;
   //  3. reads the template afresh and prepares the report, the title from the current row;
@@ -47,7 +46,6 @@ class InvoiceCommand {
   MemTable& invoiceTable_;
   std::filesystem::path templatePath_;
   InvoiceReportView& view_;
-  QLocale locale_;
 };
 
 }  // namespace tolvar

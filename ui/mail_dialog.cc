@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "ui/error_report.h"
+
 namespace tolvar {
 
 MailDialog::MailDialog(QSettings& settings, PasswordStore& passwords,
@@ -24,6 +26,13 @@ MailDialog::MailDialog(QSettings& settings, PasswordStore& passwords,
   port_ = new QSpinBox;
   port_->setRange(1, 65535);
   port_->setValue(saved.port);
+  security_ = new QComboBox;
+  security_->addItem(QStringLiteral("STARTTLS"), SmtpSecurityName(SmtpSecurity::kStartTls));
+  security_->addItem(QStringLiteral("SSL/TLS (baştan şifreli)"),
+                     SmtpSecurityName(SmtpSecurity::kImplicitTls));
+  security_->setCurrentIndex(security_->findData(SmtpSecurityName(saved.security)));
+  caFile_ = new QLineEdit(saved.caFile);
+  caFile_->setPlaceholderText(QStringLiteral("sistemin sertifika yetkilileri"));
   from_ = new QLineEdit(saved.from);
   to_ = new QLineEdit(saved.to);
   to_->setPlaceholderText(QStringLiteral("birden çok adres ; ile ayrılır"));
@@ -46,6 +55,8 @@ MailDialog::MailDialog(QSettings& settings, PasswordStore& passwords,
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Sunucu:"), host_);
   form->addRow(QStringLiteral("Bağlantı noktası:"), port_);
+  form->addRow(QStringLiteral("Güvenlik:"), security_);
+  form->addRow(QStringLiteral("Sertifika yetkilisi:"), caFile_);
   form->addRow(QStringLiteral("Gönderen:"), from_);
   form->addRow(QStringLiteral("Alıcı:"), to_);
   form->addRow(QStringLiteral("Konu:"), subject_);
@@ -68,6 +79,27 @@ MailDialog::MailDialog(QSettings& settings, PasswordStore& passwords,
   resize(520, sizeHint().height());
 
   loadPassword();
+  connect(host_, &QLineEdit::textChanged, this, &MailDialog::accountChanged);
+  connect(login_, &QLineEdit::textChanged, this, &MailDialog::accountChanged);
+  connect(port_, &QSpinBox::valueChanged, this, &MailDialog::accountChanged);
+  connect(password_, &QLineEdit::textEdited, this, [this] { filledFrom_.clear(); });
+  // The usual port of the other kind of TLS goes with a change of kind.
+  connect(security_, &QComboBox::currentIndexChanged, this, [this] {
+    const bool implicitTls =
+        security_->currentData().toString() == SmtpSecurityName(SmtpSecurity::kImplicitTls);
+    if (implicitTls && (port_->value() == 25 || port_->value() == 587)) port_->setValue(465);
+    if (!implicitTls && port_->value() == 465) port_->setValue(587);
+  });
+}
+
+void MailDialog::accountChanged() {
+  if (!filledFrom_.isEmpty()) {
+    if (filledFrom_ == mailSettings().passwordKey()) return;
+    password_->clear();
+    filledFrom_.clear();
+  }
+  // A password the user typed stays; an empty box takes the new account's stored one.
+  if (password_->text().isEmpty()) loadPassword();
 }
 
 void MailDialog::loadPassword() {
@@ -77,6 +109,7 @@ void MailDialog::loadPassword() {
   switch (passwords_.read(current.passwordKey(), &stored)) {
     case PasswordStore::Status::kFound:
       password_->setText(stored);
+      filledFrom_ = current.passwordKey();
       break;
     case PasswordStore::Status::kNotFound:
       break;
@@ -92,6 +125,10 @@ MailSettings MailDialog::mailSettings() const {
   MailSettings m;
   m.host = host_->text().trimmed();
   m.port = port_->value();
+  SmtpSecurity security = SmtpSecurity::kStartTls;
+  ParseSmtpSecurity(security_->currentData().toString(), &security);
+  m.security = security;
+  m.caFile = caFile_->text().trimmed();
   m.from = from_->text().trimmed();
   m.to = to_->text().trimmed();
   m.subject = subject_->text();
@@ -109,6 +146,8 @@ SmtpAccount MailDialog::account() const {
   SmtpAccount account;
   account.host = m.host;
   account.port = m.port;
+  account.security = m.security;
+  account.caFile = m.caFile;
   account.login = m.login;
   account.password = password();
   return account;
@@ -139,23 +178,24 @@ QString MailDialog::problem() const {
 void MailDialog::accept() {
   const QString why = problem();
   if (!why.isEmpty()) {
-    QMessageBox::warning(this, windowTitle(), why);
+    QMessageBox::warning(this, ApplicationTitle(), why);
     return;
   }
   const MailSettings m = mailSettings();
   m.save(settings_);
-  if (!m.login.isEmpty()) {
-    if (m.rememberPassword) {
-      if (!passwords_.write(m.passwordKey(), password())) {
-        passwordNote_->setText(QStringLiteral(
-            "Şifre anahtar deposunda saklanamadı; bir dahaki gönderimde yeniden sorulur."));
-        passwordNote_->show();
-      }
-    } else {
-      passwords_.remove(m.passwordKey());
-    }
-  }
+  // A password the user does not want kept goes now; one to keep waits for a send that works.
+  if (!m.login.isEmpty() && !m.rememberPassword) passwords_.remove(m.passwordKey());
   QDialog::accept();
+}
+
+void MailDialog::storePasswordAfterSend() {
+  const MailSettings m = mailSettings();
+  if (m.login.isEmpty() || !m.rememberPassword) return;
+  if (!passwords_.write(m.passwordKey(), password())) {
+    passwordNote_->setText(QStringLiteral(
+        "Şifre anahtar deposunda saklanamadı; bir dahaki gönderimde yeniden sorulur."));
+    passwordNote_->show();
+  }
 }
 
 }  // namespace tolvar

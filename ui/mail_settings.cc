@@ -7,6 +7,12 @@ MailSettings MailSettings::Load(const QSettings& settings) {
   m.host = settings.value(QStringLiteral("Eposta/Sunucu"), m.host).toString();
   m.port = settings.value(QStringLiteral("Eposta/Port"), m.port).toInt();
   if (m.port < 1 || m.port > 65535) m.port = 25;
+  // Port 465 is TLS from the start unless the settings say otherwise.
+  const QString security =
+      settings.value(QStringLiteral("Eposta/Guvenlik"), m.port == 465 ? "tls" : "starttls")
+          .toString();
+  if (!ParseSmtpSecurity(security, &m.security)) m.security = SmtpSecurity::kStartTls;
+  m.caFile = settings.value(QStringLiteral("Eposta/SertifikaDosyasi"), m.caFile).toString();
   m.from = settings.value(QStringLiteral("Eposta/Gonderen"), m.from).toString();
   m.to = settings.value(QStringLiteral("Eposta/Alici"), m.to).toString();
   m.subject = settings.value(QStringLiteral("Eposta/Konu"), m.subject).toString();
@@ -21,6 +27,8 @@ MailSettings MailSettings::Load(const QSettings& settings) {
 void MailSettings::save(QSettings& settings) const {
   settings.setValue(QStringLiteral("Eposta/Sunucu"), host);
   settings.setValue(QStringLiteral("Eposta/Port"), port);
+  settings.setValue(QStringLiteral("Eposta/Guvenlik"), SmtpSecurityName(security));
+  settings.setValue(QStringLiteral("Eposta/SertifikaDosyasi"), caFile);
   settings.setValue(QStringLiteral("Eposta/Gonderen"), from);
   settings.setValue(QStringLiteral("Eposta/Alici"), to);
   settings.setValue(QStringLiteral("Eposta/Konu"), subject);

@@ -6,11 +6,15 @@
 #include <QSettings>
 #include <QString>
 
+#include "output/smtp_mail_sender.h"
+
 namespace tolvar {
 
 struct MailSettings {
   QString host;
   int port = 25;
+  SmtpSecurity security = SmtpSecurity::kStartTls;
+  QString caFile;  // a certificate authority of the server's own (PEM); empty: the system's
   QString from;
   QString to;
   QString subject = QStringLiteral("Stok Zararı Faturası");
@@ -22,7 +26,8 @@ struct MailSettings {
   static MailSettings Load(const QSettings& settings);
   void save(QSettings& settings) const;
 
-  // The key under which the key store keeps this account's password.
+  // The key under which the key store keeps this account's password: server, port and login,
+  // so that a password is never offered to another server or for another login.
   QString passwordKey() const;
 };
 

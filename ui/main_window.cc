@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QToolButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -33,6 +36,7 @@
 #include "ui/report_template_file.h"
 #include "ui/detail_export_command.h"
 #include "ui/detail_filter_model.h"
+#include "ui/enter_presses_button.h"
 #include "ui/error_report.h"
 #include "ui/file_box.h"
 #include "ui/filter_header_view.h"
@@ -49,6 +53,24 @@ namespace tolvar {
 namespace {
 
 const QColor kDarkRed(174, 0, 0);
+
+// The window reads the pharmacy database once at the start of a run and lets go of it at once:
+// between runs (and during the passes) it holds no connection, so that the pharmacy's own
+// program, another window or the batch can open the database, the embedded engine's file too.
+class DetachingPharmacySource : public PharmacyInfoSource {
+ public:
+  explicit DetachingPharmacySource(PharmacyDatabase& database) : database_(database) {}
+  void ReadPharmacyInfo(PharmacyInfo& info) override {
+    struct Detach {
+      PharmacyDatabase& database;
+      ~Detach() { database.Disconnect(); }
+    } detach{database_};
+    database_.ReadPharmacyInfo(info);
+  }
+
+ private:
+  PharmacyDatabase& database_;
+};
 
 constexpr int kClientWidth = 1044;
 constexpr int kClientHeight = 741;
@@ -265,7 +287,7 @@ void MainWindow::BuildPages() {
   auto* sheet2Layout = new QVBoxLayout(TabSheet2);
   sheet2Layout->setContentsMargins(0, 0, 0, 0);
   detailModel_ = new LossTableModel(tables_.memStokZarar, DetailColumns(), UserMoneyFormat(), this);
-  detailProxy_ = new DetailFilterModel(UserLocale(), this);
+  detailProxy_ = new DetailFilterModel(this);
   detailProxy_->setSourceModel(detailModel_);
   grdStokZarar = new LossGrid(TabSheet2);
   grdStokZarar->setHorizontalHeader(new FilterHeaderView(*detailProxy_, grdStokZarar->view()));
@@ -311,20 +333,45 @@ void MainWindow::BuildCommandPanel() {
 }
 
 void MainWindow::SetTabOrder() {
-  QWidget* chain[] = {btnRapor,
-                      btnTemizle,
-                      Button1,
+  // Top to bottom and left to right, as the user reads the window.
+  QWidget* chain[] = {edtSicilNo,
                       fedt_FiyatDusen->edit(),
+                      fedt_FiyatDusen->ellipsis(),
                       fedt_KKIArtan->edit(),
+                      fedt_KKIArtan->ellipsis(),
+                      edtDepo,
                       btnHesapla,
-                      edtSicilNo,
                       PageControl1->tabBar(),
                       grdFiyatDusen->view(),
                       grdKKIArtan->view(),
                       grdKKIFiyat->view(),
                       grdStokZarar->view(),
-                      edtDepo};
+                      btnTemizle,
+                      btnRapor,
+                      Button1};
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i) setTabOrder(chain[i], chain[i + 1]);
+  // Tab leaves a grid for the next control instead of going from cell to cell.
+  for (LossGrid* grid : {grdFiyatDusen, grdKKIArtan, grdKKIFiyat, grdStokZarar}) {
+    grid->view()->setTabKeyNavigation(false);
+  }
+  // Enter presses the focused button.
+  auto* enter = new EnterPressesButton(this);
+  for (QAbstractButton* button :
+       std::initializer_list<QAbstractButton*>{fedt_FiyatDusen->ellipsis(), fedt_KKIArtan->ellipsis(),
+                                               btnHesapla, btnTemizle, btnRapor, Button1}) {
+    enter->watch(button);
+  }
+  // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the window.
+  const auto turnPage = [this](int step) {
+    const int count = PageControl1->count();
+    if (count > 0) PageControl1->setCurrentIndex((PageControl1->currentIndex() + step + count) % count);
+  };
+  auto* next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+  connect(next, &QShortcut::activated, this, [turnPage] { turnPage(1); });
+  auto* previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+  connect(previous, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
+  auto* previousNoShift = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), this);
+  connect(previousNoShift, &QShortcut::activated, this, [turnPage] { turnPage(-1); });
 }
 
 void MainWindow::ShowCentred() {
@@ -375,8 +422,9 @@ void MainWindow::btnHesaplaClick() {
     DialogMessages messages(this);
     WindowCalculationView view(priceCutListPath_, kkiListPath_, *edtSicilNo, *edtDepo,
                                *progFiyat, *progKKI);
+    DetachingPharmacySource pharmacySource(*pharmacySource_);
     Calculation calculation(tables_, pharmacy_, WorkingFiles(settings_.workDir),
-                            *pharmacySource_, referenceData, messages, view);
+                            pharmacySource, referenceData, messages, view);
     calculation.Run();
   });
   running_ = false;

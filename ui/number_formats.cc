@@ -1,9 +1,9 @@
 #include "ui/number_formats.h"
 
 #include <QRegularExpression>
-#include <clocale>
 #include <cmath>
 
+#include "core/classic_locale.h"
 #include "core/number_format.h"
 
 namespace tolvar {
@@ -86,7 +86,9 @@ QString MoneyFormat::DisplayFormat() const {
 
 void ApplyProcessNumberFormats() {
   Conventions() = UserConventions{};
-  std::setlocale(LC_NUMERIC, "C");
+  // The C library's number formats and character classes go back to the classic ones, which
+  // the libraries underneath (the database client, the workbook writer) need.
+  PinClassicLocale();
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 

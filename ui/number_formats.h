@@ -32,7 +32,7 @@ struct MoneyFormat {
 };
 
 // Sets the process-wide conventions: the C conventions for the C library's number formatting
-// (Qt adopts the user's on start-up), QLocale's default with "," and ".", and notes the user's
+// and character classes (Qt adopts the user's on start-up; see core/classic_locale.h), QLocale's default with "," and ".", and notes the user's
 // locale and money format first. Call once, after the application object exists and before the
 // window is created.
 void ApplyProcessNumberFormats();

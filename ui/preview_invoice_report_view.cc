@@ -1,23 +1,13 @@
 #include "ui/preview_invoice_report_view.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QMessageBox>
-
+#include "ui/error_report.h"
 #include "ui/report_exports.h"
 #include "ui/report_preview_dialog.h"
 
 namespace tolvar {
 
-QString ApplicationTitleText() {
-  const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-  if (name.isEmpty()) return name;
-  return name.left(1) + name.mid(1).toLower();
-}
-
 void PreviewInvoiceReportView::ShowPlainMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, ApplicationTitleText(), text, QMessageBox::Ok, parent_);
-  box.exec();
+  tolvar::ShowPlainMessage(parent_, text);
 }
 
 void PreviewInvoiceReportView::ShowPreview(const PreparedReport& report) {

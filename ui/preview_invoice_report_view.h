@@ -8,10 +8,6 @@ class QWidget;
 
 namespace tolvar {
 
-// The application title: the program file's name without folder and extension, every
-// character after the first in lower case.
-QString ApplicationTitleText();
-
 class PreviewInvoiceReportView : public InvoiceReportView {
  public:
   explicit PreviewInvoiceReportView(QWidget* parent) : parent_(parent) {}

@@ -5,6 +5,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "output/turkish_fonts.h"
+
 namespace tolvar {
 namespace {
 
@@ -36,15 +38,26 @@ void LoadProgramFonts() {
   LoadIfMissing(QStringLiteral("MS Sans Serif"), {QStringLiteral("ms_sans_serif.ttf")});
 }
 
+QString WindowFamily() {
+  return FamilyWithTurkishLetters({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                                   QStringLiteral("DejaVu Sans")});
+}
+
+QString DialogFamily() {
+  return FamilyWithTurkishLetters({QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"),
+                                   QStringLiteral("Liberation Sans"),
+                                   QStringLiteral("DejaVu Sans")});
+}
+
 QFont WindowFont(int points, bool bold) {
-  QFont font(QStringLiteral("Tahoma"), points);
+  QFont font(WindowFamily(), points);
   font.setBold(bold);
   font.setStyleHint(QFont::SansSerif);
   return font;
 }
 
 QFont DialogFont() {
-  QFont font(QStringLiteral("MS Sans Serif"), 8);
+  QFont font(DialogFamily(), 8);
   font.setStyleHint(QFont::SansSerif);
   return font;
 }

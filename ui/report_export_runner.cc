@@ -8,6 +8,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "ui/error_report.h"
 #include "ui/export_settings_dialog.h"
 #include "ui/report_exports.h"
 
@@ -23,8 +24,7 @@ void PrintText(QWidget* parent, const QString& text) {
   if (dialog.exec() != QDialog::Accepted) return;
   QPainter painter;
   if (!painter.begin(&printer)) {
-    QMessageBox::critical(parent, QStringLiteral("Yazdır"),
-                          QStringLiteral("Yazıcıya yazdırılamadı."));
+    QMessageBox::critical(parent, ApplicationTitle(), QStringLiteral("Yazıcıya yazdırılamadı."));
     return;
   }
   QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);

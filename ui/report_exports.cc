@@ -8,6 +8,7 @@
 
 #include "output/qt_path.h"
 #include "output/report_exporter_factory.h"
+#include "ui/error_report.h"
 #include "ui/keychain_password_store.h"
 #include "ui/pdf_export_dialog.h"
 #include "ui/report_export_runner.h"
@@ -49,7 +50,7 @@ bool RunFileExport(QWidget* parent, ReportExporter& exporter, const PreparedRepo
   });
   progress.reset();
   if (!written) {
-    QMessageBox::critical(parent, QStringLiteral("Dışa aktarma hatası"), exporter.errorString());
+    QMessageBox::critical(parent, ApplicationTitle(), exporter.errorString());
   }
   return written;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "output/report_mail.h"
+#include "ui/error_report.h"
 #include "ui/mail_dialog.h"
 
 namespace tolvar {
@@ -23,7 +24,7 @@ bool MailReport(QWidget* parent, const PreparedReport& report,
   MailDialog dialog(settings, passwords, offered, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
 
-  const QString title = QStringLiteral("E-posta ile gönder");
+  const QString title = ApplicationTitle();
   ReportExporter* exporter = nullptr;
   for (ReportExporter* candidate : formats) {
     if (candidate->fileSuffix() == dialog.mailSettings().attachmentFormat) exporter = candidate;
@@ -60,6 +61,7 @@ bool MailReport(QWidget* parent, const PreparedReport& report,
     QMessageBox::critical(parent, title, sender.errorString());
     return false;
   }
+  dialog.storePasswordAfterSend();
   QMessageBox::information(parent, title,
                            QStringLiteral("E-posta gönderildi: %1").arg(message.to.join(", ")));
   return true;

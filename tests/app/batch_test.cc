@@ -253,6 +253,53 @@ TEST_F(Batch, FormatsWriteTheInvoiceInEachListedFormat) {
   EXPECT_NE(unknown.err.find("Kullanım:"), std::string::npos);
 }
 
+// Whatever the user's locale: the firms in Turkish order in the summary and in every invoice
+// file, an xlsx that a real reader opens with its amounts as numbers, and a standard error that
+// carries the program's own words only (no notes of Qt's about its surroundings).
+TEST_F(Batch, TheOutputsAreTheSameUnderEveryLocale) {
+  const Codes& c = ShippedCodes();
+  const std::string list = List(
+      "fiyat.csv", ListWithHeader({ListLine("Y\xFDld\xFDz", c.priceCutOnly, "1"),
+                                   ListLine("\xD6zg\xFCr", c.priceCutOnly, "2"),
+                                   ListLine("\xC7ukurova", c.bothCauses, "3"),
+                                   ListLine("Abdi \xDDla\xE7", c.priceCutOnly, "4")}));
+  const std::vector<std::string> order = {"Abdi İlaç", "Çukurova", "Özgür", "Yıldız"};
+  const auto inOrder = [&](const std::string& text) {
+    std::size_t at = 0;
+    for (const std::string& firm : order) {
+      at = text.find(firm, at);
+      if (at == std::string::npos) return false;
+    }
+    return true;
+  };
+  for (const char* locale : {"C.UTF-8", "tr_TR.UTF-8", "C"}) {
+    SCOPED_TRACE(locale);
+    const auto out = lists_.path() / (std::string("cikti-") + locale);
+    const std::string environment = std::string("LANG=") + locale + " LC_ALL=" + locale +
+                                    " LC_NUMERIC=" + locale + " XDG_RUNTIME_DIR= ";
+    const Result r = RunBatch({"--fiyat", list, "--sicil", "1", "--out", out.string(),
+                               "--formats", "pdf,csv,txt,xlsx,html"},
+                              "unset XDG_RUNTIME_DIR; " + environment);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "Aktarım Tamamlandı\n");
+    EXPECT_TRUE(inOrder(r.out.substr(r.out.find("Fatura özeti")))) << r.out;
+    for (const char* name : {"stok_zarari_faturasi.csv", "stok_zarari_faturasi.txt",
+                             "stok_zarari_faturasi.html"}) {
+      EXPECT_TRUE(inOrder(FileBytes(out / name))) << name;
+    }
+    // openpyxl reads the workbook: the firms in order, each amount a number.
+    const std::string read =
+        "/usr/bin/python3 -c \"import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
+        "print('|'.join(f'{r[1]}={type(r[3]).__name__}' for r in ws.iter_rows(values_only=True)"
+        " if isinstance(r[0], int)))\" " +
+        Quote((out / "stok_zarari_faturasi.xlsx").string()) + " >" +
+        Quote((lists_.path() / "xlsx.txt").string()) + " 2>&1";
+    ASSERT_EQ(std::system(read.c_str()), 0) << FileBytes(lists_.path() / "xlsx.txt");
+    EXPECT_EQ(FileBytes(lists_.path() / "xlsx.txt"),
+              "Abdi İlaç=float|Çukurova=float|Özgür=float|Yıldız=float\n");
+  }
+}
+
 TEST_F(Batch, OutWritesTheDetailWorkbookInTableOrder) {
   const auto out = lists_.path() / "cikti";
   const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--depo", "Şehir Deposu",

@@ -7,8 +7,10 @@
 
 #include "core/loss_tables.h"
 #include "output/invoice_report_layout.h"
-#include "output/invoice_table_order.h"
+#include "core/invoice_table_order.h"
+#include "output/html_report_exporter.h"
 #include "output/pdf_report_exporter.h"
+#include "output/text_report_exporter.h"
 #include "report_test_util.h"
 #include "tests/core/temp_dir.h"
 
@@ -28,7 +30,7 @@ class InvoiceReportPdf : public ::testing::Test {
  protected:
   // Sorts the invoice table as the invoice command does, prepares and writes the PDF.
   PreparedReport Write() {
-    SortInvoiceTable(tables_.memRapor, kTurkish);
+    SortInvoiceTable(tables_.memRapor);
     PreparedReport report = PrepareInvoiceReport(ShippedTemplate(), tables_.memRapor);
     PdfReportExporter exporter;
     EXPECT_TRUE(exporter.write(report, pdf_)) << exporter.errorString().toStdString();
@@ -202,6 +204,52 @@ TEST_F(InvoiceReportPdf, FailedWriteKeepsTheOldFile) {
   if (!written) {
     EXPECT_EQ(testing::FileBytes(pdf_), before);
   }
+}
+
+// A name longer than its box is cut with "…" in the PDF, the HTML and the text; an invoice of
+// more than one page is numbered "Sayfa N / M" on every page, with as many rows a page as
+// before; one of one page is not numbered.
+TEST_F(InvoiceReportPdf, CutNamesAreMarkedAndPagesNumbered) {
+  const std::string longName =
+      "Firma 07 Uluslararas\xFD \xDDla\xE7 ve T\xFD" "bbi Malzeme Sanayi ve Ticaret Anonim "
+      "\xDEirketi \xDDstanbul \xC7" "a\xF0layan \xDEubesi";
+  for (int i = 1; i <= 60; ++i) {
+    AddFirm(tables_.memRapor,
+            i == 7 ? longName : "Firma " + std::string(i < 10 ? "0" : "") + std::to_string(i), 1,
+            i);
+  }
+  const PreparedReport report = Write();
+  const QStringList pages = PdfPages(pdf_);
+  ASSERT_EQ(pages.size(), 2);
+  EXPECT_EQ(Rows(pages[0]).size(), 49);
+  EXPECT_EQ(Rows(pages[1]).size(), 11);
+  EXPECT_TRUE(pages[0].contains(QStringLiteral("Sayfa 1 / 2"))) << pages[0].toStdString();
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("Sayfa 2 / 2")));
+  EXPECT_FALSE(pages[0].contains(QStringLiteral("Sayfa 2 / 2")));
+
+  const QString shown = PdfText(pdf_, false);
+  EXPECT_TRUE(shown.contains(QStringLiteral("Firma 07 Uluslararası İlaç"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("…")));
+  EXPECT_FALSE(shown.contains(QStringLiteral("Çağlayan Şubesi")));
+
+  const auto html = dir_.path() / "fatura.html";
+  const auto text = dir_.path() / "fatura.txt";
+  HtmlReportExporter htmlExporter;
+  TextReportExporter textExporter;
+  ASSERT_TRUE(htmlExporter.write(report, html));
+  ASSERT_TRUE(textExporter.write(report, text));
+  for (const auto& file : {html, text}) {
+    const QString content = QString::fromStdString(testing::FileBytes(file));
+    EXPECT_TRUE(content.contains(QStringLiteral("Firma 07 Uluslararası"))) << file;
+    EXPECT_TRUE(content.contains(QStringLiteral("…"))) << file;
+    EXPECT_FALSE(content.contains(QStringLiteral("Çağlayan Şubesi"))) << file;
+    EXPECT_TRUE(content.contains(QStringLiteral("Sayfa 2 / 2"))) << file;
+  }
+
+  tables_.memRapor.EmptyTable();
+  AddFirm(tables_.memRapor, "Tek", 1, 1);
+  Write();
+  EXPECT_FALSE(PdfText(pdf_).contains(QStringLiteral("Sayfa")));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "tests/core/temp_dir.h"
 #include "tests/output/read_back.h"
 #include "tests/output/report_builder.h"
+#include "tests/output/xls_readers.h"
 
 namespace tolvar {
 namespace {
@@ -66,7 +67,7 @@ TEST(CsvReportExporter, TurkishTextAndNastyNamesReadBackAsWritten) {
   EXPECT_EQ(rows[5].toArray().size(), 4);
   EXPECT_EQ(cell(5, 2), QStringLiteral("İlaç Kutu Adedi"));
   EXPECT_EQ(cell(6, 1), QStringLiteral("Çağlayan İlaç Sanayi"));
-  EXPECT_EQ(cell(6, 3), QStringLiteral("1234.50"));
+  EXPECT_EQ(cell(6, 3), QStringLiteral("1234,50"));
   // Every text that a spreadsheet would calculate starts with an apostrophe, the rest as is.
   EXPECT_EQ(rows[7].toArray().size(), 4);
   EXPECT_EQ(cell(7, 0), QStringLiteral("2"));
@@ -76,10 +77,43 @@ TEST(CsvReportExporter, TurkishTextAndNastyNamesReadBackAsWritten) {
   EXPECT_EQ(cell(10, 1), QStringLiteral("'@ışık"));
   EXPECT_TRUE(rows[11].toArray().isEmpty());
   EXPECT_EQ(cell(12, 2), QStringLiteral("Toplam"));
-  EXPECT_EQ(cell(12, 3), QStringLiteral("1371.44"));
+  EXPECT_EQ(cell(12, 3), QStringLiteral("1371,44"));
   EXPECT_EQ(cell(13, 2), QStringLiteral("KDV Matrahı"));
   EXPECT_EQ(cell(15, 2), QStringLiteral("Genel Toplam"));
-  EXPECT_EQ(cell(15, 3), QStringLiteral("1371.44"));
+  EXPECT_EQ(cell(15, 3), QStringLiteral("1371,44"));
+}
+
+// A Turkish spreadsheet reads every amount as a number: LibreOffice under Turkish settings
+// opens the CSV (amounts such as 12,05 once became 12 May, others text) and writes it as a
+// workbook that openpyxl reads back.
+TEST(CsvReportExporter, ATurkishSpreadsheetReadsTheAmountsAsNumbers) {
+  std::vector<TestFirm> firms;
+  const double amounts[] = {12.05, 1.1, 31.12, 3.04, 1234.5, 0.07, 25.1, 99999.99};
+  for (double amount : amounts) {
+    firms.push_back({QStringLiteral("Firma %1").arg(firms.size() + 1), 1, amount});
+  }
+  TempDir dir;
+  const auto file = dir.path() / "fatura.csv";
+  CsvReportExporter exporter;
+  ASSERT_TRUE(exporter.write(BuildReport(firms), file)) << exporter.errorString().toStdString();
+  const std::string command =
+      "LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8 soffice -env:UserInstallation=file://" +
+      (dir.path() / "profil").string() +
+      " --headless --infilter=CSV:59,34,76,1,,1055 --convert-to xlsx --outdir '" +
+      dir.path().string() + "' '" + file.string() + "' >'" + (dir.path() / "soffice.log").string() +
+      "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << FileBytes(dir.path() / "soffice.log");
+  const testing::ReadWorkbook book = testing::ReadWithOpenpyxl(dir.path() / "fatura.xlsx");
+  ASSERT_EQ(book.error, "");
+  const auto& rows = book.sheets.at(0).rows;
+  ASSERT_GE(rows.size(), 6u + std::size(amounts) + 5u);
+  for (std::size_t i = 0; i < std::size(amounts); ++i) {
+    EXPECT_EQ(rows[6 + i].at(3), testing::NumberCell(amounts[i])) << amounts[i];
+  }
+  double total = 0;
+  for (double amount : amounts) total += std::round(amount * 100) / 100;
+  EXPECT_NEAR(rows[7 + std::size(amounts)].at(3).number, total, 1e-6);
+  EXPECT_EQ(rows[7 + std::size(amounts)].at(3).kind, testing::ReadCell::Kind::kNumber);
 }
 
 TEST(CsvReportExporter, QuotesOnlyWhatNeedsIt) {
@@ -395,9 +429,42 @@ TEST_P(ExportFailure, MissingFolderIsAnErrorNamingTheFile) {
   auto exporter = Exporter(GetParam());
   const auto file = dir.path() / "yok" / ("fatura." + exporter->fileSuffix().toStdString());
   EXPECT_FALSE(exporter->write(BuildReport(NumberedFirms(3)), file));
-  EXPECT_TRUE(exporter->errorString().contains(QStringLiteral("yazılamadı")));
+  EXPECT_TRUE(exporter->errorString().contains(QStringLiteral("oluşturulamadı: dosya ya da klasör "
+                                                              "bulunamadı")))
+      << exporter->errorString().toStdString();
   EXPECT_TRUE(exporter->errorString().contains(QString::fromStdString(file.string())));
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// Every writer replaces a file the same way: the mode of the file it replaces stays, a link at
+// the name is replaced itself (never written through), a write-protected file is refused.
+TEST_P(ExportFailure, ReplacesFilesTheOneSafeWay) {
+  TempDir dir;
+  auto exporter = Exporter(GetParam());
+  const std::string suffix = exporter->fileSuffix().toStdString();
+  const PreparedReport report = BuildReport(NumberedFirms(3));
+  namespace fs = std::filesystem;
+
+  const auto secret = dir.Write("gizli." + suffix, "eski");
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  ASSERT_TRUE(exporter->write(report, secret)) << exporter->errorString().toStdString();
+  EXPECT_EQ(fs::status(secret).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+
+  const auto victim = dir.Write("victim.txt", "kurban");
+  const auto link = dir.path() / ("bag." + suffix);
+  fs::create_symlink(victim, link);
+  ASSERT_TRUE(exporter->write(report, link)) << exporter->errorString().toStdString();
+  EXPECT_FALSE(fs::is_symlink(link));
+  EXPECT_EQ(FileBytes(victim), "kurban");
+
+  const auto locked = dir.Write("kilitli." + suffix, "eski");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace);
+  EXPECT_FALSE(exporter->write(report, locked));
+  EXPECT_TRUE(exporter->errorString().contains(QStringLiteral("yazmaya karşı korumalı")))
+      << exporter->errorString().toStdString();
+  EXPECT_EQ(FileBytes(locked), "eski");
 }
 
 TEST_P(ExportFailure, ExistingFileIsReplaced) {

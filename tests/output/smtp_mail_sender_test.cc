@@ -1,5 +1,6 @@
-// The SMTP sender against a local aiosmtpd server: plain, STARTTLS with a certificate made
-// here, a server without TLS while a password is set, a refused recipient, refused fields.
+// The SMTP sender against a local aiosmtpd server: STARTTLS and implicit TLS with a certificate
+// made here, servers without TLS or refusing it (nothing may be sent then, login or not), a
+// refused recipient, refused fields.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -117,10 +118,25 @@ SmtpAccount Account(int port) {
   return account;
 }
 
-TEST(SmtpMailSender, PlainServerReceivesTheMessageWithItsAttachmentIntact) {
-  SmtpServer server({});
+// A server with STARTTLS (or, with "--implicit-tls", TLS from the start) under a certificate
+// made for it, and an account that trusts that certificate.
+struct TlsServer {
+  explicit TlsServer(const QStringList& options = {})
+      : server(QStringList{"--tls", Native(certificate.cert), Native(certificate.key)} + options) {}
+  SmtpAccount account() const {
+    SmtpAccount a = Account(server.port());
+    a.caFile = Native(certificate.cert);
+    return a;
+  }
+  Certificate certificate;
+  SmtpServer server;
+};
+
+TEST(SmtpMailSender, ServerReceivesTheMessageWithItsAttachmentIntact) {
+  TlsServer tls;
+  const SmtpServer& server = tls.server;
   SmtpMailSender sender;
-  ASSERT_TRUE(sender.send(Account(server.port()), Invoice())) << sender.errorString().toStdString();
+  ASSERT_TRUE(sender.send(tls.account(), Invoice())) << sender.errorString().toStdString();
 
   const QJsonObject mail = ReadBack(QStringLiteral("eml"), server.message(1));
   EXPECT_EQ(mail[QStringLiteral("from")].toString(), QStringLiteral("eczane@example.com"));
@@ -189,21 +205,78 @@ TEST(SmtpMailSender, UnknownCertificateStopsTheSend) {
   EXPECT_FALSE(server.saw(QStringLiteral("mail")));
 }
 
-TEST(SmtpMailSender, PasswordIsNeverSentWithoutTls) {
-  SmtpServer server({"--user", "eczane:gizli"});  // offers AUTH, but no STARTTLS
-  SmtpAccount account = Account(server.port());
+TEST(SmtpMailSender, ImplicitTlsFromTheStart) {
+  TlsServer tls({"--implicit-tls", "--user", "eczane:gizli"});
+  SmtpAccount account = tls.account();
+  account.security = SmtpSecurity::kImplicitTls;
   account.login = QStringLiteral("eczane");
   account.password = QStringLiteral("gizli");
   SmtpMailSender sender;
+  ASSERT_TRUE(sender.send(account, Invoice())) << sender.errorString().toStdString();
+  ASSERT_TRUE(tls.server.saw(QStringLiteral("data")));
+  for (const QJsonObject& event : tls.server.events()) {
+    EXPECT_TRUE(event[QStringLiteral("tls")].toBool()) << event[QStringLiteral("step")].toString().toStdString();
+  }
+  // The same account against a server that speaks plain SMTP first: no TLS, nothing sent.
+  TlsServer startTls;
+  account.port = startTls.server.port();
+  account.caFile = Native(startTls.certificate.cert);
   EXPECT_FALSE(sender.send(account, Invoice()));
-  EXPECT_EQ(sender.error(), MailError::kTlsRequired);
-  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("STARTTLS")));
-  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("127.0.0.1:%1").arg(server.port())));
-  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("gönderilmedi")));
-  EXPECT_FALSE(sender.errorString().contains(QStringLiteral("gizli")));
-  EXPECT_FALSE(server.saw(QStringLiteral("auth")));
-  EXPECT_FALSE(server.saw(QStringLiteral("mail")));
-  EXPECT_FALSE(std::filesystem::exists(server.message(1)));
+  EXPECT_FALSE(startTls.server.saw(QStringLiteral("mail")));
+}
+
+// A server without STARTTLS, or one that offers it and then refuses it (what a man in the
+// middle who strips it makes a server seem): the send ends before the login and the message,
+// with a login or without one.
+TEST(SmtpMailSender, NothingIsSentWithoutTls) {
+  Certificate certificate;
+  const struct {
+    const char* what;
+    QStringList options;
+    bool login;
+  } cases[] = {
+      {"no STARTTLS, login", {"--user", "eczane:gizli"}, true},
+      {"no STARTTLS, no login", {}, false},
+      {"STARTTLS refused, login",
+       {"--tls", Native(certificate.cert), Native(certificate.key), "--refuse-starttls", "--user",
+        "eczane:gizli"},
+       true},
+      {"STARTTLS refused, no login",
+       {"--tls", Native(certificate.cert), Native(certificate.key), "--refuse-starttls"},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SmtpServer server(c.options);
+    SmtpAccount account = Account(server.port());
+    account.caFile = Native(certificate.cert);
+    if (c.login) {
+      account.login = QStringLiteral("eczane");
+      account.password = QStringLiteral("gizli");
+    }
+    SmtpMailSender sender;
+    EXPECT_FALSE(sender.send(account, Invoice()));
+    EXPECT_EQ(sender.error(), MailError::kTlsRequired) << sender.errorString().toStdString();
+    EXPECT_TRUE(sender.errorString().contains(QStringLiteral("STARTTLS")));
+    EXPECT_TRUE(sender.errorString().contains(QStringLiteral("127.0.0.1:%1").arg(server.port())));
+    EXPECT_TRUE(sender.errorString().contains(QStringLiteral("gönderilmedi")));
+    EXPECT_FALSE(sender.errorString().contains(QStringLiteral("gizli")));
+    EXPECT_FALSE(server.saw(QStringLiteral("auth")));
+    EXPECT_FALSE(server.saw(QStringLiteral("mail")));
+    EXPECT_FALSE(std::filesystem::exists(server.message(1)));
+  }
+}
+
+TEST(SmtpMailSender, SecurityNames) {
+  SmtpSecurity security = SmtpSecurity::kImplicitTls;
+  EXPECT_TRUE(ParseSmtpSecurity(QStringLiteral("starttls"), &security));
+  EXPECT_EQ(security, SmtpSecurity::kStartTls);
+  EXPECT_TRUE(ParseSmtpSecurity(QStringLiteral(" TLS "), &security));
+  EXPECT_EQ(security, SmtpSecurity::kImplicitTls);
+  EXPECT_FALSE(ParseSmtpSecurity(QStringLiteral("none"), &security));
+  EXPECT_FALSE(ParseSmtpSecurity(QStringLiteral("ssl"), &security));
+  EXPECT_EQ(SmtpSecurityName(SmtpSecurity::kImplicitTls), QStringLiteral("tls"));
+  EXPECT_EQ(SmtpSecurityName(SmtpSecurity::kStartTls), QStringLiteral("starttls"));
 }
 
 TEST(SmtpMailSender, WrongPasswordShowsTheServersAnswer) {
@@ -223,11 +296,12 @@ TEST(SmtpMailSender, WrongPasswordShowsTheServersAnswer) {
 }
 
 TEST(SmtpMailSender, RefusedRecipientShowsTheServersAnswer) {
-  SmtpServer server({"--refuse", "yok@example.com"});
+  TlsServer tls({"--refuse", "yok@example.com"});
+  const SmtpServer& server = tls.server;
   MailMessage message = Invoice();
   message.to = {QStringLiteral("yok@example.com")};
   SmtpMailSender sender;
-  EXPECT_FALSE(sender.send(Account(server.port()), message));
+  EXPECT_FALSE(sender.send(tls.account(), message));
   EXPECT_EQ(sender.error(), MailError::kRefused);
   EXPECT_TRUE(sender.errorString().contains(
       QStringLiteral("550 5.1.1 <yok@example.com>: Recipient address rejected: User unknown")))
@@ -271,14 +345,15 @@ TEST(SmtpMailSender, LineBreaksInAddressesOrSubjectAreRefusedBeforeConnecting) {
 }
 
 TEST(SendReport, AttachesTheReportInTheChosenFormat) {
-  SmtpServer server({});
+  TlsServer tls;
+  const SmtpServer& server = tls.server;
   const PreparedReport report = testing::BuildReport(testing::NumberedFirms(60));
   CsvReportExporter csv;
   MailMessage message = Invoice();
   message.attachments.clear();
   message.to = {QStringLiteral("depo@example.com"), QStringLiteral("muhasebe@example.com")};
   QString error;
-  ASSERT_EQ(SendReport(report, csv, Account(server.port()), message, &error), MailError::kNone)
+  ASSERT_EQ(SendReport(report, csv, tls.account(), message, &error), MailError::kNone)
       << error.toStdString();
   const QJsonObject mail = ReadBack(QStringLiteral("eml"), server.message(1));
   EXPECT_EQ(mail[QStringLiteral("to")].toString(),
@@ -290,6 +365,33 @@ TEST(SendReport, AttachesTheReportInTheChosenFormat) {
   EXPECT_EQ(QByteArray::fromBase64(
                 attachments[0].toObject()[QStringLiteral("content")].toString().toLatin1()),
             CsvReportExporter::Render(report, CsvReportOptions{}));
+}
+
+// Encoded subject lines are folded at 76 characters, and a reader puts the subject together
+// again whole.
+TEST(MailMessage, FoldsAnEncodedSubjectAt76Characters) {
+  MailMessage message = Invoice();
+  message.subject = QStringLiteral("Stok zararı faturası — Güneş Eczanesi, Şişli; Aralık ayı "
+                                   "ödemeleri, iadeler ve düzeltmeler (İstanbul Çağlayan şubesi)");
+  const QByteArray mail = ComposeMail(message, QDateTime::currentDateTime());
+  const QByteArray header = mail.left(mail.indexOf("\r\n\r\n"));
+  int subjectLines = 0;
+  bool inSubject = false;
+  for (const QByteArray& line : header.split('\n')) {
+    const QByteArray text = line.endsWith('\r') ? line.chopped(1) : line;
+    inSubject = text.startsWith("Subject: ") || (inSubject && text.startsWith(' '));
+    if (!inSubject) continue;
+    ++subjectLines;
+    EXPECT_LE(text.size(), 76) << text.toStdString();
+  }
+  EXPECT_GT(subjectLines, 2);
+
+  TlsServer tls;
+  SmtpMailSender sender;
+  ASSERT_TRUE(sender.send(tls.account(), message)) << sender.errorString().toStdString();
+  EXPECT_EQ(ReadBack(QStringLiteral("eml"), tls.server.message(1))[QStringLiteral("subject")]
+                .toString(),
+            message.subject);
 }
 
 TEST(MailMessage, SplitsAddressLists) {

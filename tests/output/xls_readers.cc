@@ -67,17 +67,21 @@ ReadWorkbook ReadWithFreeXl(const std::filesystem::path& file) {
   return book;
 }
 
-ReadWorkbook ReadWithXlrd(const std::filesystem::path& file) {
+namespace {
+
+// Runs one of the Python readers, which print the same JSON form.
+ReadWorkbook ReadWithPython(const char* script, const char* reader,
+                            const std::filesystem::path& file) {
   ReadWorkbook book;
   TempDir temp;
   const auto out = temp.path() / "book.json";
   const auto err = temp.path() / "stderr";
   const std::string command = std::string("/usr/bin/python3 '") + TOLVAR_SOURCE_DIR +
-                              "/tests/output/read_xls.py' '" + file.string() + "' >'" +
+                              "/tests/output/" + script + "' '" + file.string() + "' >'" +
                               out.string() + "' 2>'" + err.string() + "'";
   const int status = std::system(command.c_str());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    book.error = "xlrd: " + FileBytes(err);
+    book.error = std::string(reader) + ": " + FileBytes(err);
     return book;
   }
   const auto json = nlohmann::json::parse(FileBytes(out));
@@ -104,6 +108,16 @@ ReadWorkbook ReadWithXlrd(const std::filesystem::path& file) {
     book.sheets.push_back(std::move(sheet));
   }
   return book;
+}
+
+}  // namespace
+
+ReadWorkbook ReadWithXlrd(const std::filesystem::path& file) {
+  return ReadWithPython("read_xls.py", "xlrd", file);
+}
+
+ReadWorkbook ReadWithOpenpyxl(const std::filesystem::path& file) {
+  return ReadWithPython("read_xlsx.py", "openpyxl", file);
 }
 
 }  // namespace tolvar::testing

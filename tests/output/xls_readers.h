@@ -1,5 +1,6 @@
 // Reading a written workbook back with readers that share nothing with the writer: FreeXL (C
-// library) and xlrd (Python, Debian's /usr/bin/python3), each giving the same plain form.
+// library) and xlrd (Python, Debian's /usr/bin/python3) for .xls, openpyxl for .xlsx, each
+// giving the same plain form.
 #ifndef TOLVAR_TESTS_OUTPUT_XLS_READERS_H_
 #define TOLVAR_TESTS_OUTPUT_XLS_READERS_H_
 
@@ -14,7 +15,7 @@ struct ReadCell {
   Kind kind = Kind::kEmpty;
   std::string text;  // UTF-8
   double number = 0;
-  std::string format;  // xlrd only: the cell's number format
+  std::string format;  // xlrd and openpyxl only: the cell's number format
 
   bool operator==(const ReadCell& other) const {
     return kind == other.kind && text == other.text && number == other.number;
@@ -35,6 +36,7 @@ struct ReadWorkbook {
 
 ReadWorkbook ReadWithFreeXl(const std::filesystem::path& file);
 ReadWorkbook ReadWithXlrd(const std::filesystem::path& file);
+ReadWorkbook ReadWithOpenpyxl(const std::filesystem::path& file);
 
 ReadCell TextCell(const std::string& utf8);
 ReadCell NumberCell(double value);

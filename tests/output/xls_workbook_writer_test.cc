@@ -316,9 +316,10 @@ TEST(XlsWorkbookWriter, LibreOfficeShowsTheCellsInTheirFormats) {
   TempDir dir;
   const auto file = dir.path() / "liste.xls";
   Write(TurkishSheet(), file);
-  // Its own profile, so that runs side by side do not meet.
+  // Its own profile, so that runs side by side do not meet. LibreOffice shows numbers with its
+  // own locale's separators: it runs under the C locale, which writes them as the window does.
   const std::string command =
-      "soffice -env:UserInstallation=file://" + (dir.path() / "profil").string() +
+      "LC_ALL=C.UTF-8 LANG=C.UTF-8 soffice -env:UserInstallation=file://" + (dir.path() / "profil").string() +
       " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,"
       "true' --outdir '" + dir.path().string() + "' '" + file.string() + "' >'" +
       (dir.path() / "soffice.log").string() + "' 2>&1";
@@ -375,7 +376,8 @@ TEST(XlsWorkbookWriter, AFailedWriteLeavesTheExistingFileAndNoTemporary) {
   std::filesystem::create_directory(dir.path() / "klasor.xls");
   dir.Write("klasor.xls/icinde", "x");
   EXPECT_FALSE(writer.write(TurkishSheet(), dir.path() / "klasor.xls"));
-  EXPECT_EQ(writer.error(), XlsWriteError::kReplace);
+  EXPECT_EQ(writer.error(), XlsWriteError::kCreate);
+  EXPECT_NE(writer.errorString().indexOf(QStringLiteral("bu adda bir klasör var")), -1);
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"klasor.xls", "liste.xls"}));
 
   // A missing folder.

@@ -6,7 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -15,6 +20,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/cp1254.h"
 #include "core/error.h"
 #include "core/pharmacy_info.h"
 #include "tests/pharmacydb/server_database.h"
@@ -383,6 +389,76 @@ TEST(pharmacydb, EmbeddedEngineReadsSampleDatabase) {
     pharmacy.ReadPharmacyInfo(info);
   }
   ExpectInfo(info, {"2012.0.0.0", kTurkishName, "8680001234567"});
+  std::filesystem::remove_all(folder);
+}
+
+// A program with Qt runs under the user's locale. Under a Turkish one "i" and "I" are no pair to
+// the C library, and the client library, reading its configuration with those rules on its
+// first use, refused its own databases.conf ("illegal line"). Each test runs in a process of its
+// own, so the read below is the library's first use in this process: the database is made by
+// another process.
+TEST(pharmacydb, ReadsUnderATurkishProcessLocale) {
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "tr_TR.UTF-8") == nullptr) GTEST_SKIP() << "no tr_TR.UTF-8 here";
+  std::setlocale(LC_ALL, previous.c_str());
+  char folder[] = "/tmp/tolvar-embedded-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/ECZANE.FDB";
+  const std::string command = std::string(TOLVAR_MAKE_PHARMACY_DB) + " " + path +
+                              " --version 2012.0.0.0 --gln 8680001234567 --name Deva";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  std::setlocale(LC_ALL, "tr_TR.UTF-8");
+  Settings settings = Settings::FromEnvironment();
+  settings.database = path;
+  PharmacyInfo info;
+  try {
+    PharmacyDatabase pharmacy(settings);
+    pharmacy.ReadPharmacyInfo(info);
+  } catch (const Error& e) {
+    ADD_FAILURE() << e.what();
+  }
+  std::setlocale(LC_ALL, previous.c_str());
+  ExpectInfo(info, {"2012.0.0.0", "Deva", "8680001234567"});
+  std::filesystem::remove_all(folder);
+}
+
+// While another program has the embedded database open (here Firebird's own isql, which holds
+// it until its input ends), a read is refused as "in use", not as a missing file.
+TEST(pharmacydb, ADatabaseAnotherProgramHoldsIsReportedInUse) {
+  char folder[] = "/tmp/tolvar-embedded-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string path = std::string(folder) + "/ECZANE.FDB";
+  const std::string make = std::string(TOLVAR_MAKE_PHARMACY_DB) + " " + path + " >/dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0) << make;
+  // isql connects at its start and stays until its input ends; its answer to a query shows
+  // that it holds the database.
+  const std::string output = std::string(folder) + "/isql.out";
+  // (Under the C locale: Firebird's own tools meet the same Turkish-locale fault.)
+  FILE* holder = popen(("LC_ALL=C isql-fb -q -user SYSDBA " + path + " >" + output + " 2>&1").c_str(), "w");
+  ASSERT_NE(holder, nullptr);
+  std::fputs("SELECT 'held' FROM RDB$DATABASE;\n", holder);
+  std::fflush(holder);
+  for (int i = 0; i < 200; ++i) {
+    std::ifstream answer(output);
+    const std::string text((std::istreambuf_iterator<char>(answer)), {});
+    if (text.find("held") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+
+  Settings settings = Settings::FromEnvironment();
+  settings.database = path;
+  try {
+    PharmacyDatabase pharmacy(settings);
+    PharmacyInfo info;
+    pharmacy.ReadPharmacyInfo(info);
+    ADD_FAILURE() << "read a database another program holds";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kInUse) << e.what();
+    EXPECT_THAT(e.message(), HasSubstr(Utf8ToCp1254("başka bir program tarafından kullanılıyor")));
+    EXPECT_THAT(e.message(), HasSubstr(path));
+  }
+  pclose(holder);
   std::filesystem::remove_all(folder);
 }
 

@@ -198,11 +198,12 @@ TEST(StoreWriteOut, FailuresNameTheFileAndTheReasonAndLeaveNothing) {
     std::string pathText;  // Windows-1254
     ErrorKind kind;
     std::string reason;
+    bool systemDetail;  // the system's text follows (the folder is seen before asking it)
   } cases[] = {
       {missing / "dsf_fiyat_listesi.xls", dir.path().string() + "/Rapor_\xF0/dsf_fiyat_listesi.xls",
-       ErrorKind::kFileNotFound, "olu\xFEturulamad\xFD: dosya ya da klas\xF6r bulunamad\xFD."},
+       ErrorKind::kFileNotFound, "olu\xFEturulamad\xFD: dosya ya da klas\xF6r bulunamad\xFD.", true},
       {folderInPlace, folderInPlace.string(), ErrorKind::kIsFolder,
-       "kaydedilemedi: bu adda bir klas\xF6r var, dosya de\xF0il."},
+       "olu\xFEturulamad\xFD: bu adda bir klas\xF6r var, dosya de\xF0il.", false},
   };
   for (const Case& c : cases) {
     for (const bool ahead : {false, true}) {
@@ -217,7 +218,9 @@ TEST(StoreWriteOut, FailuresNameTheFileAndTheReasonAndLeaveNothing) {
       } catch (const Error& e) {
         EXPECT_EQ(e.kind(), c.kind);
         EXPECT_EQ(e.message(), "\"" + c.pathText + "\" dosyas\xFD " + c.reason);
-        EXPECT_FALSE(e.detail().empty()) << "no system reason";
+        if (c.systemDetail) {
+          EXPECT_FALSE(e.detail().empty()) << "no system reason";
+        }
       }
     }
   }

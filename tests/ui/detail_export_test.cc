@@ -14,6 +14,7 @@
 
 #include "tests/core/temp_dir.h"
 #include "tests/output/xls_readers.h"
+#include "output/xlsx_workbook_writer.h"
 #include "ui/detail_export_command.h"
 #include "ui/qt_detail_export_dialogs.h"
 #include "ui/table_roles.h"
@@ -127,11 +128,11 @@ TEST(DetailExport, NamesAndMessagesForBothEntries) {
     std::string written;
   };
   const Case cases[] = {
-      {DetailExportEntry::kExcelFile, "liste", "liste.xlsx", "liste.xls"},
+      {DetailExportEntry::kExcelFile, "liste", "liste.xlsx", "liste.xlsx"},
       {DetailExportEntry::kXlsFile, "liste", "liste.xls", "liste.xls"},
       {DetailExportEntry::kXlsFile, "liste.txt", "liste.txt", "liste.xls"},
-      {DetailExportEntry::kExcelFile, "rapor.eski.xlsx", "rapor.eski.xlsx", "rapor.eski.xls"},
-      {DetailExportEntry::kExcelFile, "yıl.2024/liste", "yıl.2024/liste.xlsx", "yıl.2024/liste.xls"},
+      {DetailExportEntry::kExcelFile, "rapor.eski.xls", "rapor.eski.xls", "rapor.eski.xlsx"},
+      {DetailExportEntry::kExcelFile, "yıl.2024/liste", "yıl.2024/liste.xlsx", "yıl.2024/liste.xlsx"},
   };
   RecordingDialogs dialogs;
   DetailExportCommand command(dialogs);
@@ -153,13 +154,13 @@ TEST(DetailExport, NamesAndMessagesForBothEntries) {
     EXPECT_EQ(command.lastPath(), previous);
 
     EXPECT_TRUE(std::filesystem::exists(written));
-    ASSERT_EQ(ReadWithFreeXl(written).error, "");
+    ASSERT_EQ((excel ? ReadWithOpenpyxl(written) : ReadWithFreeXl(written)).error, "");
     // The confirmation names the file written, not the name the dialog returned.
     EXPECT_EQ(dialogs.confirmed, QStringList{Q(written) + " dosyaya kaydedildi"});
     EXPECT_TRUE(dialogs.plain.isEmpty());
   }
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "liste.xlsx"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "liste.txt"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "rapor.eski.xls"));
 }
 
 TEST(DetailExport, TheViewAsItStandsSortedFilteredAndInItsColumnOrder) {
@@ -176,16 +177,23 @@ TEST(DetailExport, TheViewAsItStandsSortedFilteredAndInItsColumnOrder) {
   header->setSectionHidden(kAdet, true);
   header->moveSection(header->visualIndex(kFiyat), 1);  // the user dragged Fiyat to the left
 
+  // Both entries write the same content: the .xls read by FreeXL and xlrd, the .xlsx by
+  // openpyxl.
   TempDir dir;
   RecordingDialogs dialogs;
   dialogs.typed = Q(dir.path() / "liste");
   DetailExportCommand command(dialogs);
-  command.Run(DetailExportEntry::kXlsFile, ViewSheet(proxy, header, QStringLiteral("Stok Zarar Listesi")));
+  const ViewSheet sheet(proxy, header, QStringLiteral("Stok Zarar Listesi"));
+  command.Run(DetailExportEntry::kXlsFile, sheet);
+  command.Run(DetailExportEntry::kExcelFile, sheet);
   ASSERT_EQ(dialogs.plain, QStringList());
 
-  const auto file = dir.path() / "liste.xls";
-  for (const ReadWorkbook& book : {ReadWithFreeXl(file), ReadWithXlrd(file)}) {
+  const auto xls = dir.path() / "liste.xls";
+  const auto xlsx = dir.path() / "liste.xlsx";
+  for (const ReadWorkbook& book : {ReadWithFreeXl(xls), ReadWithXlrd(xls), ReadWithOpenpyxl(xlsx)}) {
     ASSERT_EQ(book.error, "");
+    ASSERT_EQ(book.sheets.size(), 1u);
+    EXPECT_EQ(book.sheets[0].name, "Stok Zarar Listesi");
     const auto& rows = book.sheets.at(0).rows;
     ASSERT_EQ(rows.size(), 5u);  // captions, three rows of the firm, footer
     EXPECT_EQ(rows[0], (std::vector<ReadCell>{TextCell("Sıra No"), TextCell("Fiyat"),
@@ -194,6 +202,7 @@ TEST(DetailExport, TheViewAsItStandsSortedFilteredAndInItsColumnOrder) {
                                               TextCell("Seri No"), TextCell("Depo Adı")}));
     EXPECT_EQ(rows[1][0], NumberCell(3));
     EXPECT_EQ(rows[1][1], NumberCell(40.0));
+    EXPECT_EQ(rows[1][5], TextCell("08690000000035"));  // a barcode keeps its leading 0
     EXPECT_EQ(rows[1][6], TextCell("S3"));
     EXPECT_EQ(rows[2][0], NumberCell(1));
     EXPECT_EQ(rows[3][0], NumberCell(4));
@@ -205,7 +214,28 @@ TEST(DetailExport, TheViewAsItStandsSortedFilteredAndInItsColumnOrder) {
     EXPECT_EQ(rows[4][1], NumberCell(12.5 + 3.25 + 40.0 + 7.2074));
     EXPECT_EQ(rows[4][2], EmptyCell());
   }
-  EXPECT_EQ(ReadWithXlrd(file).sheets[0].rows[1][1].format, "#,##0.00;-#,##0.00");
+  EXPECT_EQ(ReadWithXlrd(xls).sheets[0].rows[1][1].format, "#,##0.00;-#,##0.00");
+  EXPECT_EQ(ReadWithOpenpyxl(xlsx).sheets[0].rows[1][1].format, "#,##0.00;-#,##0.00");
+  EXPECT_EQ(ReadWithOpenpyxl(xlsx).sheets[0].rows[4][1].format, "#,##0.00;-#,##0.00");
+}
+
+// A worksheet holds so many rows; the rest go on on further sheets, the captions repeated.
+TEST(DetailExport, AnXlsxSheetThatIsFullGoesOnOnTheNext) {
+  DetailModel model(kRows);
+  TempDir dir;
+  XlsxWorkbookWriter writer(4);  // the captions and three rows a sheet
+  ASSERT_TRUE(writer.write(ViewSheet(model, nullptr, QStringLiteral("Liste")),
+                           dir.path() / "liste.xlsx"))
+      << writer.errorString().toStdString();
+  const ReadWorkbook book = ReadWithOpenpyxl(dir.path() / "liste.xlsx");
+  ASSERT_EQ(book.error, "");
+  ASSERT_EQ(book.sheets.size(), 2u);
+  EXPECT_EQ(book.sheets[1].name, "Liste (2)");
+  ASSERT_EQ(book.sheets[0].rows.size(), 4u);
+  ASSERT_EQ(book.sheets[1].rows.size(), 3u);  // captions, the fourth row, the footer
+  EXPECT_EQ(book.sheets[1].rows[0][0], TextCell("Sıra No"));
+  EXPECT_EQ(book.sheets[1].rows[1][0], NumberCell(4));
+  EXPECT_EQ(book.sheets[1].rows[2][0], NumberCell(4));
 }
 
 TEST(DetailExport, BeforeAnyRunOnlyTheCaptionsAndTheConfirmation) {
@@ -218,7 +248,7 @@ TEST(DetailExport, BeforeAnyRunOnlyTheCaptionsAndTheConfirmation) {
   DetailExportCommand command(dialogs);
   command.Run(DetailExportEntry::kExcelFile, ViewSheet(model, nullptr, QStringLiteral("Liste")));
   EXPECT_EQ(dialogs.confirmed.size(), 1);
-  const ReadWorkbook book = ReadWithXlrd(dir.path() / "liste.xls");
+  const ReadWorkbook book = ReadWithOpenpyxl(dir.path() / "liste.xlsx");
   ASSERT_EQ(book.error, "");
   ASSERT_EQ(book.sheets.at(0).rows.size(), 1u);
   EXPECT_EQ(book.sheets[0].rows[0].size(), 9u);
@@ -239,7 +269,7 @@ TEST(DetailExport, CancelWritesNothingAndShowsNothing) {
 }
 
 // A model the format cannot hold (more than 256 columns) fails after the temporary file was
-// made: the old file stays, and only the fixed message is shown.
+// made: the old file stays, and the message says which file and why.
 TEST(DetailExport, AFailureShowsTheMessageAndKeepsTheExistingFile) {
   TempDir dir;
   dir.Write("liste.xls", "eski");
@@ -248,18 +278,25 @@ TEST(DetailExport, AFailureShowsTheMessageAndKeepsTheExistingFile) {
   dialogs.typed = Q(dir.path() / "liste");
   DetailExportCommand command(dialogs);
   command.Run(DetailExportEntry::kXlsFile, ViewSheet(wide, nullptr, QStringLiteral("Liste")));
-  EXPECT_EQ(dialogs.plain, QStringList{"Kaydetme sırasında hata oluştu"});
+  ASSERT_EQ(dialogs.plain.size(), 1);
+  EXPECT_TRUE(dialogs.plain[0].startsWith(QStringLiteral("Kaydetme sırasında hata oluştu: ")))
+      << dialogs.plain[0].toStdString();
+  EXPECT_TRUE(dialogs.plain[0].contains(Q(dir.path() / "liste.xls")));
   EXPECT_TRUE(dialogs.confirmed.isEmpty());
   EXPECT_EQ(FileBytes(dir.path() / "liste.xls"), "eski");
 
-  // A folder that is not there.
-  dialogs.plain.clear();
+  // A folder that is not there, for either format.
   DetailModel model(kRows);
-  dialogs.typed = Q(dir.path() / "yok" / "liste");
-  command.Run(DetailExportEntry::kXlsFile, ViewSheet(model, nullptr, QStringLiteral("Liste")));
-  EXPECT_EQ(dialogs.plain, QStringList{"Kaydetme sırasında hata oluştu"});
+  for (DetailExportEntry entry : {DetailExportEntry::kXlsFile, DetailExportEntry::kExcelFile}) {
+    dialogs.plain.clear();
+    dialogs.typed = Q(dir.path() / "yok" / "liste");
+    command.Run(entry, ViewSheet(model, nullptr, QStringLiteral("Liste")));
+    ASSERT_EQ(dialogs.plain.size(), 1);
+    EXPECT_TRUE(dialogs.plain[0].startsWith(QStringLiteral("Kaydetme sırasında hata oluştu: ")));
+    EXPECT_TRUE(dialogs.plain[0].contains(Q(dir.path() / "yok")));
+  }
 
-  // A confirmation that fails is reported the same way.
+  // A confirmation that fails is reported with the bare text.
   dialogs.plain.clear();
   dialogs.confirmFails = true;
   dialogs.typed = Q(dir.path() / "liste");

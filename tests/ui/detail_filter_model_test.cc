@@ -44,7 +44,7 @@ class DetailView : public ::testing::Test {
   LossTables tables_;
   LossTableModel model_{tables_.memStokZarar, DetailColumns(),
                         MoneyFormat::ForLocale(QLocale(QLocale::Turkish, QLocale::Turkey))};
-  DetailFilterModel proxy_{QLocale(QLocale::Turkish, QLocale::Turkey)};
+  DetailFilterModel proxy_;
 };
 
 TEST_F(DetailView, SortsTextByTurkishCollationAndNumbersAsNumbers) {

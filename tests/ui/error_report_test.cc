@@ -26,21 +26,23 @@ TEST(ErrorReport, AddsAFullStopAfterLettersAndDigits) {
 }
 
 TEST(ErrorReport, ApplicationTitleIsTheProgramNameCapitalised) {
-  EXPECT_EQ(ApplicationTitleOf(QStringLiteral("/usr/bin/tolvar")), QStringLiteral("tolvar"));
+  EXPECT_EQ(ApplicationTitleOf(QStringLiteral("/usr/bin/tolvar")), QStringLiteral("Tolvar"));
   EXPECT_EQ(ApplicationTitleOf(QStringLiteral("C:/Program Files/TOLVAR.EXE")),
             QStringLiteral("Tolvar"));
 }
 
 TEST(ErrorReport, ShowsAnErrorBoxAndAPlainNotice) {
   ModalAnswerer answerer;
-  answerer.ThenPress(QStringLiteral("OK"));
-  answerer.ThenPress(QStringLiteral("OK"));
+  // Qt's standard button, in Turkish.
+  answerer.ThenPress(QStringLiteral("Tamam"));
+  answerer.ThenPress(QStringLiteral("Tamam"));
   ShowErrorReport(nullptr, QStringLiteral("Liste okunamadı"));
   ShowPlainMessage(nullptr, QStringLiteral("Kaydetme sırasında hata oluştu"));
   ASSERT_EQ(answerer.seen().size(), 2u);
   EXPECT_EQ(answerer.seen()[0].text, QStringLiteral("Liste okunamadı."));
   EXPECT_EQ(answerer.seen()[0].title, ApplicationTitle());
   EXPECT_EQ(answerer.seen()[1].text, QStringLiteral("Kaydetme sırasında hata oluştu"));
+  EXPECT_EQ(answerer.seen()[1].title, ApplicationTitle());
 }
 
 }  // namespace

@@ -40,9 +40,7 @@ class InvoiceCommandTest : public ::testing::Test {
   InvoiceCommandTest() : files_(dir_.path()) {}
 
   void Run() {
-    InvoiceCommand(tables_.memRapor, files_.reportTemplate, view_,
-                   QLocale(QLocale::Turkish, QLocale::Turkey))
-        .ShowInvoiceReport();
+    InvoiceCommand(tables_.memRapor, files_.reportTemplate, view_).ShowInvoiceReport();
   }
 
   testing::TempDir dir_;

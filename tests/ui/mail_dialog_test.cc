@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -103,6 +104,9 @@ TEST_F(MailDialogTest, RemembersEverythingButThePasswordWhichGoesToTheKeyStore) 
     EXPECT_EQ(dialog.account().password, QStringLiteral("çok gizli"));
     EXPECT_EQ(dialog.message().to,
               QStringList({"depo@example.com", "muhasebe@example.com"}));
+    // Kept only once a send with it has worked: a wrong password is never stored.
+    EXPECT_TRUE(store.entries.isEmpty());
+    dialog.storePasswordAfterSend();
   }
   // The settings file never holds the password.
   QFile ini(folder_.filePath(QStringLiteral("tolvar.ini")));
@@ -127,6 +131,74 @@ TEST_F(MailDialogTest, RemembersEverythingButThePasswordWhichGoesToTheKeyStore) 
   EXPECT_EQ(again.passwordEdit()->echoMode(), QLineEdit::Password);
 }
 
+// A stored password fills the box only for its own server, port and login; changing any of
+// them takes it away (it would otherwise go to the other server, and be stored under its key).
+TEST_F(MailDialogTest, AStoredPasswordStaysWithItsAccount) {
+  TestPasswordStore store;
+  {
+    QSettings s = settings();
+    MailDialog dialog(s, store, kFormats);
+    Fill(dialog);
+    dialog.accept();
+    dialog.storePasswordAfterSend();
+  }
+  QSettings s = settings();
+  MailDialog dialog(s, store, kFormats);
+  ASSERT_EQ(dialog.passwordEdit()->text(), QStringLiteral("çok gizli"));
+  const struct {
+    const char* what;
+    void (*change)(MailDialog&);
+    void (*undo)(MailDialog&);
+  } cases[] = {
+      {"server", [](MailDialog& d) { d.hostEdit()->setText(QStringLiteral("kotu.example.net")); },
+       [](MailDialog& d) { d.hostEdit()->setText(QStringLiteral("posta.example.com")); }},
+      {"port", [](MailDialog& d) { d.portEdit()->setValue(25); },
+       [](MailDialog& d) { d.portEdit()->setValue(587); }},
+      {"login", [](MailDialog& d) { d.loginEdit()->setText(QStringLiteral("baska")); },
+       [](MailDialog& d) { d.loginEdit()->setText(QStringLiteral("eczane")); }},
+  };
+  for (const auto& c : cases) {
+    c.change(dialog);
+    EXPECT_TRUE(dialog.passwordEdit()->text().isEmpty()) << c.what;
+    EXPECT_TRUE(dialog.account().password.isEmpty()) << c.what;
+    c.undo(dialog);
+    EXPECT_EQ(dialog.passwordEdit()->text(), QStringLiteral("çok gizli")) << c.what;
+  }
+  // A password the user types for the other server is the user's, and is stored under that
+  // server's key after a send.
+  dialog.hostEdit()->setText(QStringLiteral("yeni.example.com"));
+  QTest::keyClicks(dialog.passwordEdit(), QStringLiteral("yeni"));
+  dialog.accept();
+  dialog.storePasswordAfterSend();
+  EXPECT_EQ(store.entries.value(QStringLiteral("smtp:eczane@yeni.example.com:587")),
+            QStringLiteral("yeni"));
+  EXPECT_EQ(store.entries.value(QStringLiteral("smtp:eczane@posta.example.com:587")),
+            QStringLiteral("çok gizli"));
+}
+
+TEST_F(MailDialogTest, RemembersTheKindOfTlsAndTheCertificateAuthority) {
+  TestPasswordStore store;
+  {
+    QSettings s = settings();
+    MailDialog dialog(s, store, kFormats);
+    Fill(dialog);
+    dialog.securityBox()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.portEdit()->value(), 465);  // the usual port of TLS from the start
+    dialog.caFileEdit()->setText(QStringLiteral("/etc/ssl/eczane-ca.pem"));
+    dialog.accept();
+    EXPECT_EQ(dialog.account().security, SmtpSecurity::kImplicitTls);
+    EXPECT_EQ(dialog.account().caFile, QStringLiteral("/etc/ssl/eczane-ca.pem"));
+  }
+  QSettings s = settings();
+  MailDialog again(s, store, kFormats);
+  EXPECT_EQ(again.account().security, SmtpSecurity::kImplicitTls);
+  EXPECT_EQ(again.portEdit()->value(), 465);
+  EXPECT_EQ(again.caFileEdit()->text(), QStringLiteral("/etc/ssl/eczane-ca.pem"));
+  again.securityBox()->setCurrentIndex(0);
+  EXPECT_EQ(again.portEdit()->value(), 587);
+  EXPECT_EQ(again.account().security, SmtpSecurity::kStartTls);
+}
+
 TEST_F(MailDialogTest, WithoutAKeyStoreThePasswordIsAskedAgain) {
   TestPasswordStore missing(false);
   {
@@ -135,6 +207,7 @@ TEST_F(MailDialogTest, WithoutAKeyStoreThePasswordIsAskedAgain) {
     Fill(dialog);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    dialog.storePasswordAfterSend();
   }
   QSettings s = settings();
   MailDialog again(s, missing, kFormats);

@@ -22,6 +22,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ui/file_box.h"
 #include "ui/detail_filter_model.h"
@@ -29,6 +30,8 @@
 #include "core/loss_tables.h"
 #include "ui/loss_grid.h"
 #include "ui/main_window.h"
+#include "ui/program_fonts.h"
+#include "output/turkish_fonts.h"
 
 namespace tolvar::testing {
 namespace {
@@ -136,19 +139,73 @@ TEST(MainWindow, ControlsStandWhereTheLayoutPutsThem) {
   EXPECT_TRUE(w.btnHesapla->font().bold());
   EXPECT_EQ(w.Label1->palette().color(QPalette::WindowText), QColor(174, 0, 0));
   EXPECT_EQ(w.cxLabel2->font().pointSize(), 9);
-  EXPECT_EQ(w.font().family(), QStringLiteral("Tahoma"));
-  EXPECT_EQ(QFontInfo(w.font()).family(), QStringLiteral("Tahoma"));
+  // Tahoma where it draws every Turkish letter, else a font that does.
+  EXPECT_EQ(w.font().family(), WindowFamily());
+  EXPECT_EQ(QFontInfo(w.font()).family(), WindowFamily());
+  EXPECT_TRUE(DrawsTurkishLetters(WindowFamily()));
   EXPECT_EQ(w.grdFiyatDusen->width(), 346);
   EXPECT_EQ(w.grdKKIFiyat->width(), 348);
+}
 
-  // Tab goes btnRapor, btnTemizle, Button1, the two file boxes, btnHesapla, edtSicilNo.
-  QWidget* expected[] = {w.btnRapor, w.btnTemizle, w.Button1, w.fedt_FiyatDusen->edit(),
-                         w.fedt_KKIArtan->edit(), w.btnHesapla, w.edtSicilNo};
-  for (std::size_t i = 0; i + 1 < std::size(expected); ++i) {
-    QWidget* next = expected[i]->nextInFocusChain();
-    while (next != nullptr && next->focusPolicy() == Qt::NoFocus) next = next->nextInFocusChain();
-    EXPECT_EQ(next, expected[i + 1]) << i;
+// The whole keyboard road, with key events as the user types them: Tab from top to bottom and
+// left to right and on out of the grid, Shift+Tab back, Enter on a button, Ctrl+Tab for pages.
+TEST(MainWindow, KeyboardWalksTheWindowInReadingOrder) {
+  MainWindow w(Unused());
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  w.PageControl1->setCurrentIndex(1);
+  const std::vector<QWidget*> order = {w.edtSicilNo,
+                                       w.fedt_FiyatDusen->edit(),
+                                       w.fedt_FiyatDusen->ellipsis(),
+                                       w.fedt_KKIArtan->edit(),
+                                       w.fedt_KKIArtan->ellipsis(),
+                                       w.edtDepo,
+                                       w.btnHesapla,
+                                       w.PageControl1->tabBar(),
+                                       w.grdStokZarar->view(),
+                                       w.btnTemizle,
+                                       w.btnRapor,
+                                       w.Button1};
+  // The grid has rows, so that a Tab inside it has cells to move to.
+  MemTable& detail = w.tables().memStokZarar;
+  detail.Open();
+  detail.Append();
+  detail.SetText(detail_field::kFirmaAdi, "Deva");
+  detail.Post();
+  w.edtSicilNo->setFocus();
+  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+    ASSERT_EQ(QApplication::focusWidget(), order[i]) << "Tab step " << i;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
+  EXPECT_EQ(QApplication::focusWidget(), order.back());
+  for (std::size_t i = order.size() - 1; i > 0; --i) {
+    ASSERT_EQ(QApplication::focusWidget(), order[i]) << "Shift+Tab step " << i;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), order.front());
+
+  // Ctrl+Tab and Ctrl+Shift+Tab turn the pages, wherever the focus is.
+  QTest::keyClick(w.edtSicilNo, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+  QTest::keyClick(w.edtSicilNo, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(w.PageControl1->currentIndex(), 1);
+  QTest::keyClick(w.edtSicilNo, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+
+  // Enter and Return press the focused button.
+  w.edtSicilNo->setText(QStringLiteral("123"));
+  w.btnTemizle->setFocus();
+  QTest::keyClick(w.btnTemizle, Qt::Key_Return);
+  EXPECT_TRUE(w.edtSicilNo->text().isEmpty());
+  w.edtSicilNo->setText(QStringLiteral("456"));
+  QTest::keyClick(w.btnTemizle, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(w.edtSicilNo->text().isEmpty());
+  int clicks = 0;
+  QObject::connect(w.fedt_KKIArtan, &FileBox::buttonClicked, [&clicks] { ++clicks; });
+  QObject::disconnect(w.fedt_KKIArtan, &FileBox::buttonClicked, &w, nullptr);
+  QTest::keyClick(w.fedt_KKIArtan->ellipsis(), Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST(MainWindow, LegendsShowExactlyOnTheFirmPage) {

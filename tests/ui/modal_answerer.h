@@ -31,7 +31,7 @@ class ModalAnswerer : public QObject {
 
   void Then(Step step) { steps_.push_back(std::move(step)); }
   // Presses the button of a message dialog whose caption is `caption` ("&Evet"), or the
-  // message box button with that text ("OK").
+  // message box button with that text ("Tamam").
   void ThenPress(const QString& caption);
   // Chooses `file` in a file dialog, or cancels it when `file` is empty.
   void ThenChooseFile(const QString& file);

@@ -125,6 +125,10 @@ TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
   EXPECT_TRUE(sawDisabled);
   EXPECT_TRUE(CommandsEnabled());
   EXPECT_FALSE(w().running());
+  // The window let go of the pharmacy database as soon as it had read it.
+  EXPECT_EQ(database_.QueryText("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
+                                "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
+            "0");
 
   const std::string batch = BatchJson();
   ASSERT_FALSE(batch.empty());
@@ -182,7 +186,7 @@ TEST_F(WindowRun, AnErrorIsReportedOnceAndTheWindowStaysUsable) {
   const QString missing = QString::fromStdString((lists_.path() / "yok.csv").string());
   w().fedt_KKIArtan->setText(missing);
   ModalAnswerer answerer;
-  answerer.ThenPress(QStringLiteral("OK"));
+  answerer.ThenPress(QStringLiteral("Tamam"));
   Click(w().btnHesapla);
 
   std::vector<SeenDialog> errors;
@@ -207,7 +211,7 @@ TEST_F(WindowRun, AnUnreachableDatabaseIsReportedBeforeAnythingChanges) {
   window_->show();
   FillBoxes();
   ModalAnswerer answerer;
-  answerer.ThenPress(QStringLiteral("OK"));
+  answerer.ThenPress(QStringLiteral("Tamam"));
   Click(w().btnHesapla);
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("QMessageBox"));

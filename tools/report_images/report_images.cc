@@ -19,7 +19,7 @@
 
 #include "core/loss_tables.h"
 #include "output/invoice_report_layout.h"
-#include "output/invoice_table_order.h"
+#include "core/invoice_table_order.h"
 #include "output/pdf_report_exporter.h"
 #include "output/qt_path.h"
 #include "output/report_template_reader.h"
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
                     ToCp1254(QStringLiteral("ÇOK UZUN ADLI İLAÇ SANAYİ VE TİCARET ANONİM ŞİRKETİ "
                                             "İSTANBUL ŞUBESİ ÜRETİM TESİSLERİ")),
                     12.5, 12.5 / 1.08, 12.5 - 12.5 / 1.08, registry, warehouse, pharmacy, gln);
-  SortInvoiceTable(tables.memRapor, QLocale(QLocale::Turkish, QLocale::Turkey));
+  SortInvoiceTable(tables.memRapor);
   const ReportTemplate reportTemplate = ReadReportTemplateFile(
       std::filesystem::path(TOLVAR_SOURCE_DIR) / "data" / "frZararListesi.fr3",
       tables.memRapor.Fields());

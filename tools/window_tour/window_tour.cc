@@ -15,12 +15,11 @@
 #include <cstdio>
 
 #include "core/settings.h"
+#include "ui/application_setup.h"
 #include "ui/file_box.h"
 #include "ui/loss_grid.h"
 #include "ui/main_window.h"
 #include "ui/msg_dlg.h"
-#include "ui/number_formats.h"
-#include "ui/program_fonts.h"
 
 namespace {
 
@@ -48,8 +47,7 @@ bool Shoot(const QString& file) {
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
-  tolvar::ApplyProcessNumberFormats();
-  tolvar::LoadProgramFonts();
+  tolvar::SetUpApplication();
   const QStringList arguments = QApplication::arguments();
   const QDir out(OptionValue(arguments, QStringLiteral("--out")));
   const QString priceCut = OptionValue(arguments, QStringLiteral("--fiyat"));
