@@ -1,9 +1,13 @@
 #include "ui/loss_grid.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <numeric>
 
@@ -15,6 +19,54 @@ namespace tolvar {
 namespace {
 
 constexpr int kStandardRelativeWidth = 100;
+
+// The grid's table: its cell options are open to the grid.
+class GridView : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+  QStyleOptionViewItem CellOption(const QModelIndex& index) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return option;
+  }
+};
+
+// Cells as the standard delegate draws them; a cell whose text the column cuts shows the whole
+// text as its tool tip.
+class CutTextDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  // The cell's text when it does not fit, otherwise an empty string.
+  QString CutText(QStyleOptionViewItem option, const QModelIndex& index) const {
+    initStyleOption(&option, index);
+    if (option.text.isEmpty()) return QString();
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    // The room the style leaves the text: its rectangle less the margin on either side.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+    if (option.fontMetrics.horizontalAdvance(option.text) <= text.width() - 2 * margin) {
+      return QString();
+    }
+    return option.text;
+  }
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() == QEvent::ToolTip && index.isValid() &&
+        !index.data(Qt::ToolTipRole).isValid()) {
+      const QString cut = CutText(option, index);
+      if (!cut.isEmpty()) {
+        QToolTip::showText(event->globalPos(), cut, view->viewport(), option.rect);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  }
+};
 
 }  // namespace
 
@@ -80,7 +132,8 @@ class GridFooter : public QWidget {
 };
 
 LossGrid::LossGrid(QWidget* parent) : QWidget(parent) {
-  view_ = new QTableView(this);
+  view_ = new GridView(this);
+  view_->setItemDelegate(new CutTextDelegate(view_));
   view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -127,6 +180,11 @@ void LossGrid::setModel(QAbstractItemModel* model) {
 }
 
 QAbstractItemModel* LossGrid::model() const { return view_->model(); }
+
+QString LossGrid::cutText(const QModelIndex& index) const {
+  const auto* delegate = static_cast<const CutTextDelegate*>(view_->itemDelegate());
+  return delegate->CutText(static_cast<const GridView*>(view_)->CellOption(index), index);
+}
 
 QString LossGrid::footerText(int column) const { return footer_->Text(column); }
 QWidget* LossGrid::footer() const { return footer_; }

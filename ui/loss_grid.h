@@ -1,6 +1,7 @@
 // LossGrid: a read-only grid over a table model, with its columns stretched together to the
 // grid's width in proportion to their relative widths, and a footer under the columns that
-// shows each column's footer value (kFooterRole, written in kFooterFormatRole's format).
+// shows each column's footer value (kFooterRole, written in kFooterFormatRole's format). A cell
+// whose text its column cuts shows the whole text as its tool tip.
 #ifndef TOLVAR_UI_LOSS_GRID_H_
 #define TOLVAR_UI_LOSS_GRID_H_
 
@@ -26,6 +27,9 @@ class LossGrid : public QWidget {
   // Puts a header of the caller's in place of the standard one (before setModel).
   void setHorizontalHeader(QHeaderView* header);
   QTableView* view() const { return view_; }
+  // The whole text of a cell (of the view's model) that its column is too narrow to show, or
+  // an empty string when the text fits: the cell's tool tip.
+  QString cutText(const QModelIndex& index) const;
   // The footer text under a column, as shown.
   QString footerText(int column) const;
   QWidget* footer() const;

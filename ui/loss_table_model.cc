@@ -187,15 +187,22 @@ std::vector<ColumnSpec> FirmTotalColumns() {
 std::vector<ColumnSpec> DetailColumns() {
   using D = ColumnSpec::Display;
   using F = ColumnSpec::Footer;
+  // Ürün Adı and Fiyat have no width of the layout's own. Drug names run to some 40 letters
+  // ("... 250 MG/5 ML 150 ML SÜSPANSİYON"), so Ürün Adı is the widest column; Fiyat needs room
+  // for "12,345.67 TL". In the window (about 1,030 pixels) that keeps a 14-digit barcode whole
+  // in the 8-point window font, and gives Ürün Adı some 235 pixels.
+  constexpr int kUrunAdiWidth = 250;
+  constexpr int kFiyatWidth = 80;
   return {
       {detail_field::kSiraNo, QStringLiteral("Sıra No"), 66, D::kWhole, F::kRowCount, true},
       {detail_field::kZararTipi, QStringLiteral("ZararTipi"), 100, D::kText, F::kNone, true},
       {detail_field::kFirmaAdi, QStringLiteral("Firma Adı"), 200, D::kText, F::kNone, true},
-      {detail_field::kUrunAdi, QStringLiteral("Ürün Adı"), 0, D::kText, F::kNone, true},
+      {detail_field::kUrunAdi, QStringLiteral("Ürün Adı"), kUrunAdiWidth, D::kText, F::kNone, true},
       {detail_field::kBarkod, QStringLiteral("Barkod"), 100, D::kText, F::kNone, true},
       {detail_field::kSeriNo, QStringLiteral("Seri No"), 100, D::kText, F::kNone, true},
       {detail_field::kDepoAdi, QStringLiteral("Depo Adı"), 200, D::kText, F::kNone, true},
-      {detail_field::kFiyat, QStringLiteral("Fiyat"), 0, D::kDefaultMoney, F::kSum, false},
+      {detail_field::kFiyat, QStringLiteral("Fiyat"), kFiyatWidth, D::kDefaultMoney, F::kSum,
+       false},
   };
 }
 

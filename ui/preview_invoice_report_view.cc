@@ -11,8 +11,7 @@ void PreviewInvoiceReportView::ShowPlainMessage(const QString& text) {
 }
 
 void PreviewInvoiceReportView::ShowPreview(const PreparedReport& report) {
-  ReportPreviewDialog dialog(report, ReportExports(), parent_);
-  dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
+  ReportPreviewDialog dialog(report, ReportExports(), parent_);  // opens maximised
   dialog.exec();
 }
 

@@ -1,7 +1,10 @@
 #include "ui/report_preview_dialog.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -14,9 +17,12 @@
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -50,6 +56,158 @@ QPageLayout PaperLayout(const PreparedReport& report) {
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// The icons that the style has no standard icon for, drawn in the window text colour.
+enum class Glyph { kPrint, kZoomIn, kZoomOut, kFitWidth, kFitPage, kPageSetup, kExport };
+
+QPixmap GlyphPixmap(Glyph glyph, int size, const QColor& color) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.scale(size / 24.0, size / 24.0);
+  QPen pen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  painter.setPen(pen);
+  const QRectF page(5.5, 2.5, 13, 19);
+  switch (glyph) {
+    case Glyph::kPrint:
+      // The paper going in, the body, and the printed sheet coming out.
+      painter.drawPolyline(QPolygonF(
+          {QPointF(6.5, 8.5), QPointF(6.5, 2.5), QPointF(17.5, 2.5), QPointF(17.5, 8.5)}));
+      painter.drawRoundedRect(QRectF(2.5, 8.5, 19, 9), 1.5, 1.5);
+      painter.fillRect(QRectF(6.5, 14.5, 11, 7), Qt::white);
+      painter.drawRect(QRectF(6.5, 14.5, 11, 7));
+      painter.drawLine(QPointF(8.5, 17.5), QPointF(15.5, 17.5));
+      break;
+    case Glyph::kZoomIn:
+    case Glyph::kZoomOut:
+      painter.drawEllipse(QPointF(10, 10), 6.5, 6.5);
+      painter.drawLine(QPointF(7, 10), QPointF(13, 10));
+      if (glyph == Glyph::kZoomIn) painter.drawLine(QPointF(10, 7), QPointF(10, 13));
+      pen.setWidthF(3);
+      painter.setPen(pen);
+      painter.drawLine(QPointF(15, 15), QPointF(21, 21));
+      break;
+    case Glyph::kFitWidth: {
+      painter.drawRect(page);
+      painter.drawLine(QPointF(1.5, 12), QPointF(22.5, 12));
+      QPainterPath heads;
+      heads.moveTo(4.5, 9);
+      heads.lineTo(1.5, 12);
+      heads.lineTo(4.5, 15);
+      heads.moveTo(19.5, 9);
+      heads.lineTo(22.5, 12);
+      heads.lineTo(19.5, 15);
+      painter.drawPath(heads);
+      break;
+    }
+    case Glyph::kFitPage:
+      painter.drawRect(page);
+      painter.drawRect(page.adjusted(3, 3, -3, -3));
+      break;
+    case Glyph::kPageSetup:
+      // The page with its margin guides.
+      painter.drawRect(page);
+      pen.setWidthF(1);
+      painter.setPen(pen);
+      painter.drawLine(QPointF(8.5, 2.5), QPointF(8.5, 21.5));
+      painter.drawLine(QPointF(15.5, 2.5), QPointF(15.5, 21.5));
+      painter.drawLine(QPointF(5.5, 6.5), QPointF(18.5, 6.5));
+      painter.drawLine(QPointF(5.5, 17.5), QPointF(18.5, 17.5));
+      break;
+    case Glyph::kExport: {
+      painter.drawPolyline(QPolygonF({QPointF(13.5, 7), QPointF(13.5, 2.5), QPointF(2.5, 2.5),
+                                      QPointF(2.5, 21.5), QPointF(13.5, 21.5), QPointF(13.5, 17)}));
+      painter.drawLine(QPointF(7.5, 12), QPointF(21.5, 12));
+      QPainterPath head;
+      head.moveTo(17.5, 8);
+      head.lineTo(21.5, 12);
+      head.lineTo(17.5, 16);
+      painter.drawPath(head);
+      break;
+    }
+  }
+  return pixmap;
+}
+
+QIcon GlyphIcon(Glyph glyph, const QPalette& palette) {
+  QIcon icon;
+  for (int size : {16, 20, 24, 32, 40, 48}) {
+    icon.addPixmap(GlyphPixmap(glyph, size, palette.color(QPalette::Active, QPalette::WindowText)));
+    icon.addPixmap(
+        GlyphPixmap(glyph, size, palette.color(QPalette::Disabled, QPalette::WindowText)),
+        QIcon::Disabled);
+  }
+  return icon;
+}
+
+// Qt's own print and page setup dialogs (drawn with widgets, where the system has no dialog of
+// its own) list only the standard paper sizes: a size outside the list, like the report's
+// 220 × 297 mm, shows and comes back as their first entry, Letter. This watch notes whether the
+// user changed the paper in such a dialog (or in the printer properties it opens); only then
+// does the dialog's page size count.
+class PaperChoiceWatch : public QObject {
+ public:
+  explicit PaperChoiceWatch(QDialog* dialog) : QObject(dialog), dialog_(dialog) {
+    // The printer properties are a dialog of their own, made when the user first asks.
+    qApp->installEventFilter(this);
+    Watch(dialog);
+  }
+
+  bool chosen() const { return chosen_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      for (auto* widget = static_cast<QWidget*>(watched); widget != nullptr;
+           widget = widget->parentWidget()) {
+        if (widget == dialog_) {
+          Watch(static_cast<QWidget*>(watched));
+          break;
+        }
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  void Watch(QWidget* dialog) {
+    const auto choose = [this] { chosen_ = true; };
+    for (auto* size : dialog->findChildren<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
+      if (watched_.contains(size)) continue;
+      watched_.append(size);
+      connect(size, &QComboBox::activated, this, choose);
+    }
+    for (const QString& name : {QStringLiteral("portrait"), QStringLiteral("landscape")}) {
+      for (auto* button : dialog->findChildren<QAbstractButton*>(name)) {
+        if (watched_.contains(button)) continue;
+        watched_.append(button);
+        connect(button, &QAbstractButton::clicked, this, choose);
+      }
+    }
+    for (const QString& name : {QStringLiteral("pageWidth"), QStringLiteral("pageHeight")}) {
+      for (auto* length : dialog->findChildren<QDoubleSpinBox*>(name)) {
+        if (watched_.contains(length)) continue;
+        watched_.append(length);
+        // Typed or stepped by the user; the dialog's own updates come while it has no focus.
+        connect(length, &QDoubleSpinBox::valueChanged, this, [this, length] {
+          if (length->hasFocus()) chosen_ = true;
+        });
+      }
+    }
+  }
+
+  QDialog* dialog_;
+  bool chosen_ = false;
+  QList<QObject*> watched_;
+};
+
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+// The system's own print dialogs, which show the printer's paper as it is.
+constexpr bool kSystemPrintDialogs = true;
+#else
+constexpr bool kSystemPrintDialogs = false;
+#endif
+
 }  // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(PreparedReport report,
@@ -62,13 +220,13 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report,
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   setModal(true);
   printer_->setFullPage(true);
-  printer_->setPageLayout(PaperLayout(report_));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   toolBar_ = new QToolBar(this);
-  toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  toolBar_->setIconSize(QSize(20, 20));
   layout->addWidget(toolBar_);
 
   findBar_ = new QWidget(this);
@@ -141,12 +299,18 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report,
   buildToolBar();
   buildShortcuts();
   reportChanged();
-  resize(900, 700);
+  // The preview opens maximised. Where no window manager maximises it, it still covers the
+  // screen's work area.
+  const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) setGeometry(screen->availableGeometry());
+  setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
 
 void ReportPreviewDialog::buildToolBar() {
+  // Icons with their full names as tool tips, text only on the buttons used most, so that the
+  // whole bar fits a 1024 pixel wide screen.
   QStyle* s = style();
   auto add = [this](const QIcon& icon, const QString& text, auto slot,
                     const QKeySequence& key = QKeySequence()) {
@@ -157,19 +321,36 @@ void ReportPreviewDialog::buildToolBar() {
     connect(action, &QAction::triggered, this, slot);
     return action;
   };
-  add(s->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Yazdır"),
-      [this] { print(); }, QKeySequence(Qt::CTRL | Qt::Key_P));
-  add(s->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Aç"), [this] { openFromFile(); });
-  add(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Kaydet"), [this] { save(); });
+  auto withText = [this](QAction* action, Qt::ToolButtonStyle buttonStyle) {
+    if (auto* button = qobject_cast<QToolButton*>(toolBar_->widgetForAction(action))) {
+      button->setToolButtonStyle(buttonStyle);
+    }
+  };
+  const QPalette colours = palette();
 
+  QAction* print = add(
+      GlyphIcon(Glyph::kPrint, colours), QStringLiteral("Yazdır"), [this] { this->print(); },
+      QKeySequence(Qt::CTRL | Qt::Key_P));
+  withText(print, Qt::ToolButtonTextBesideIcon);
+  add(GlyphIcon(Glyph::kPageSetup, colours), QStringLiteral("Sayfa ayarları"),
+      [this] { pageSetup(); });
+  toolBar_->addSeparator();
+
+  add(s->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Hazırlanmış rapor aç"),
+      [this] { openFromFile(); });
+  add(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Hazırlanmış raporu kaydet"),
+      [this] { save(); });
   exportMenu_ = new QMenu(QStringLiteral("Dışa aktar"), this);
-  auto* exportButton = new QToolButton(toolBar_);
-  exportButton->setText(QStringLiteral("Dışa aktar"));
-  exportButton->setIcon(s->standardIcon(QStyle::SP_DriveFDIcon));
-  exportButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  exportButton->setMenu(exportMenu_);
-  exportButton->setPopupMode(QToolButton::InstantPopup);
-  toolBar_->addWidget(exportButton);
+  exportButton_ = new QToolButton(toolBar_);
+  exportButton_->setText(QStringLiteral("Dışa aktar"));
+  exportButton_->setToolTip(QStringLiteral("Dışa aktar: dosya biçimleri ve e-posta"));
+  exportButton_->setIcon(GlyphIcon(Glyph::kExport, colours));
+  exportButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  exportButton_->setMenu(exportMenu_);
+  // The arrow stands apart, as wide as the style draws it; the whole button opens the menu.
+  exportButton_->setPopupMode(QToolButton::MenuButtonPopup);
+  connect(exportButton_, &QToolButton::clicked, exportButton_, &QToolButton::showMenu);
+  toolBar_->addWidget(exportButton_);
   for (const ReportExportEntry& entry : exports_) {
     const auto run = entry.run;
     QAction* action = exportMenu_->addAction(entry.menuText);
@@ -180,29 +361,40 @@ void ReportPreviewDialog::buildToolBar() {
       QAction* button = toolBar_->addAction(quick.section(u' ', 0, 0));
       button->setToolTip(entry.menuText);
       connect(button, &QAction::triggered, this, [this, run] { run(this, report_); });
+      withText(button, Qt::ToolButtonTextOnly);
     }
   }
   toolBar_->addSeparator();
 
-  add(s->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Yakınlaştır"), [this] { zoomIn(); });
-  add(s->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Uzaklaştır"), [this] { zoomOut(); });
+  add(GlyphIcon(Glyph::kZoomOut, colours), QStringLiteral("Uzaklaştır"), [this] { zoomOut(); });
   zoomLabel_ = new QLabel(toolBar_);
-  zoomLabel_->setMinimumWidth(48);
+  zoomLabel_->setToolTip(QStringLiteral("Büyütme"));
+  zoomLabel_->setMinimumWidth(zoomLabel_->fontMetrics().horizontalAdvance(QStringLiteral("%400")) +
+                              8);
   zoomLabel_->setAlignment(Qt::AlignCenter);
   toolBar_->addWidget(zoomLabel_);
-  add(QIcon(), QStringLiteral("Sayfa genişliği"), [this] { fitWidth(); });
-  add(QIcon(), QStringLiteral("Tüm sayfa"), [this] { fitPage(); });
+  add(GlyphIcon(Glyph::kZoomIn, colours), QStringLiteral("Yakınlaştır"), [this] { zoomIn(); });
+  add(GlyphIcon(Glyph::kFitWidth, colours), QStringLiteral("Sayfa genişliği"),
+      [this] { fitWidth(); });
+  add(GlyphIcon(Glyph::kFitPage, colours), QStringLiteral("Tüm sayfa"), [this] { fitPage(); });
+  toolBar_->addSeparator();
+
+  QAction* thumbnails =
+      add(s->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("Küçük resimler"), [] {});
+  thumbnails->setCheckable(true);
+  connect(thumbnails, &QAction::toggled, this, [this](bool shown) {
+    thumbnails_->setVisible(shown);
+    // The list keeps its own width; the page takes the rest.
+    if (auto* splitter = qobject_cast<QSplitter*>(thumbnails_->parentWidget()); shown && splitter) {
+      splitter->setSizes({thumbnails_->width(), splitter->width() - thumbnails_->width()});
+    }
+  });
   fullScreen_ = add(s->standardIcon(QStyle::SP_TitleBarMaxButton), QStringLiteral("Tam ekran"),
                     [this] { toggleFullScreen(); });
   fullScreen_->setCheckable(true);
-  add(s->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Bul"),
+  add(
+      s->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Bul"),
       [this] { showFindBar(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
-  QAction* thumbnails = add(s->standardIcon(QStyle::SP_FileDialogListView),
-                            QStringLiteral("Küçük resimler"), [] {});
-  thumbnails->setCheckable(true);
-  connect(thumbnails, &QAction::toggled, thumbnails_, &QWidget::setVisible);
-  add(s->standardIcon(QStyle::SP_FileDialogDetailedView), QStringLiteral("Sayfa ayarları"),
-      [this] { pageSetup(); });
   toolBar_->addSeparator();
 
   add(s->standardIcon(QStyle::SP_MediaSkipBackward), QStringLiteral("İlk sayfa"),
@@ -211,6 +403,7 @@ void ReportPreviewDialog::buildToolBar() {
       [this] { previousPage(); }, QKeySequence(Qt::Key_PageUp));
   pageNumber_ = new QSpinBox(toolBar_);
   pageNumber_->setKeyboardTracking(false);
+  pageNumber_->setToolTip(QStringLiteral("Sayfa"));
   toolBar_->addWidget(pageNumber_);
   pageTotal_ = new QLabel(toolBar_);
   toolBar_->addWidget(pageTotal_);
@@ -219,8 +412,15 @@ void ReportPreviewDialog::buildToolBar() {
       [this] { nextPage(); }, QKeySequence(Qt::Key_PageDown));
   add(s->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Son sayfa"),
       [this] { lastPage(); }, QKeySequence(Qt::Key_End));
-  toolBar_->addSeparator();
-  add(s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"), [this] { reject(); });
+
+  // Kapat at the far end.
+  auto* gap = new QWidget(toolBar_);
+  gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  toolBar_->addWidget(gap);
+  QAction* close = add(
+      s->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("Kapat"), [this] { reject(); },
+      QKeySequence(Qt::Key_Escape));
+  withText(close, Qt::ToolButtonTextBesideIcon);
 }
 
 void ReportPreviewDialog::buildShortcuts() {
@@ -246,7 +446,8 @@ void ReportPreviewDialog::reportChanged() {
   pageNumber_->setRange(1, std::max(1, pageCount()));
   pageNumber_->blockSignals(false);
   pageTotal_->setText(QStringLiteral(" / %1 ").arg(pageCount()));
-  printer_->setPageLayout(PaperLayout(report_));
+  paper_ = PaperLayout(report_);
+  printer_->setPageLayout(paper_);
   updateThumbnails();
   updateZoomLabel();
   updatePage();
@@ -427,11 +628,25 @@ bool ReportPreviewDialog::printTo(QPrinter& printer) {
   return painter.end();
 }
 
+void ReportPreviewDialog::keepPaper(bool chosenInDialog) {
+  if (chosenInDialog || kSystemPrintDialogs) {
+    paper_ = printer_->pageLayout();
+  } else {
+    printer_->setPageLayout(paper_);
+  }
+}
+
 void ReportPreviewDialog::print() {
+  printer_->setPageLayout(paper_);
   QPrintDialog dialog(printer_.get(), this);
   dialog.setWindowTitle(QStringLiteral("Yazdır"));
   dialog.setMinMax(1, std::max(1, pageCount()));
-  if (dialog.exec() != QDialog::Accepted) return;
+  const auto* watch = new PaperChoiceWatch(&dialog);
+  if (dialog.exec() != QDialog::Accepted) {
+    printer_->setPageLayout(paper_);
+    return;
+  }
+  keepPaper(watch->chosen());
   if (!printTo(*printer_)) {
     QMessageBox::critical(this, QStringLiteral("Yazdırma hatası"),
                           QStringLiteral("Yazıcı başlatılamadı: %1").arg(printer_->printerName()));
@@ -439,9 +654,15 @@ void ReportPreviewDialog::print() {
 }
 
 void ReportPreviewDialog::pageSetup() {
+  printer_->setPageLayout(paper_);
   QPageSetupDialog dialog(printer_.get(), this);
   dialog.setWindowTitle(QStringLiteral("Sayfa ayarları"));
-  dialog.exec();
+  const auto* watch = new PaperChoiceWatch(&dialog);
+  if (dialog.exec() == QDialog::Accepted) {
+    keepPaper(watch->chosen());
+  } else {
+    printer_->setPageLayout(paper_);
+  }
 }
 
 void ReportPreviewDialog::savePreparedReport(const std::filesystem::path& path) const {

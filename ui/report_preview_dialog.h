@@ -5,6 +5,7 @@
 #define TOLVAR_UI_REPORT_PREVIEW_DIALOG_H_
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QPrinter>
 
 #include <filesystem>
@@ -22,6 +23,7 @@ class QMenu;
 class QScrollArea;
 class QSpinBox;
 class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace tolvar {
@@ -70,7 +72,13 @@ class ReportPreviewDialog : public QDialog {
   // Prints the pages in the printer's page range (all when it has none) onto `printer`, each at
   // its real size. Returns false when the printer cannot be started.
   bool printTo(QPrinter& printer);
+  // The printer of the print and page setup commands. Its paper is the report's own page size
+  // until the user chooses another in one of their dialogs.
   QPrinter& printer() { return *printer_; }
+  // The print command: the print dialog, then the pages onto the chosen printer or file.
+  void print();
+  // The page setup command.
+  void pageSetup();
 
   // Throws PreparedReportFileError.
   void savePreparedReport(const std::filesystem::path& path) const;
@@ -79,6 +87,7 @@ class ReportPreviewDialog : public QDialog {
 
   QMenu* exportMenu() const { return exportMenu_; }
   QToolBar* toolBar() const { return toolBar_; }
+  QToolButton* exportButton() const { return exportButton_; }
   QListWidget* thumbnails() const { return thumbnails_; }
   void toggleFullScreen();
 
@@ -91,14 +100,14 @@ class ReportPreviewDialog : public QDialog {
   void updateZoomLabel();
   void showFindBar();
   void goToHit(int hit);
-  void print();
-  void pageSetup();
+  void keepPaper(bool chosenInDialog);
   void save();
   void openFromFile();  // not open(): that is QDialog's window-modal show
 
   PreparedReport report_;
   std::vector<ReportExportEntry> exports_;
   std::unique_ptr<QPrinter> printer_;
+  QPageLayout paper_;  // the paper to print on
   int page_ = 0;
   double zoom_ = 1.0;
   std::vector<Hit> hits_;
@@ -107,6 +116,7 @@ class ReportPreviewDialog : public QDialog {
 
   QToolBar* toolBar_ = nullptr;
   QMenu* exportMenu_ = nullptr;
+  QToolButton* exportButton_ = nullptr;
   QSpinBox* pageNumber_ = nullptr;
   QLabel* pageTotal_ = nullptr;
   QLabel* zoomLabel_ = nullptr;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
+#include <QToolTip>
 
 #include "core/loss_tables.h"
+#include "output/unicode_text.h"
 #include "ui/loss_grid.h"
 #include "ui/loss_table_model.h"
 #include "ui/number_formats.h"
@@ -186,6 +191,52 @@ TEST(LossGrid, StretchesColumnsAndShowsFooters) {
   EXPECT_EQ(grid.footerText(1), QStringLiteral("2"));
   EXPECT_EQ(grid.footerText(2), QStringLiteral("1,234.50"));
   EXPECT_EQ(grid.footerText(0), QString());
+}
+
+// The tool tip a user gets when resting the mouse on a cell.
+bool ShowToolTipOver(LossGrid& grid, const QModelIndex& index) {
+  QWidget* viewport = grid.view()->viewport();
+  const QPoint at = grid.view()->visualRect(index).center();
+  QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+  QApplication::sendEvent(viewport, &event);
+  return QToolTip::isVisible();
+}
+
+TEST(LossGrid, ACutCellShowsItsWholeTextAsItsToolTip) {
+  const QString longName = QStringLiteral("Abdi İbrahim İlaç Sanayi ve Ticaret Anonim Şirketi");
+  LossTables tables;
+  tables.memKKIArtan.Open();
+  AddFirm(tables.memKKIArtan, "Deva", 2, 1.5);
+  const std::string cp1254 = ToCp1254(longName);
+  AddFirm(tables.memKKIArtan, cp1254.c_str(), 3, 1234567.25);
+  LossTableModel model(tables.memKKIArtan, FirmTotalColumns(), Turkish());
+  LossGrid grid;
+  grid.setModel(&model);
+  grid.resize(346, 300);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+  EXPECT_EQ(grid.cutText(model.index(0, 0)), QString());
+  EXPECT_EQ(grid.cutText(model.index(1, 0)), longName);
+  EXPECT_EQ(grid.cutText(model.index(1, 2)), QString());  // 1,234,567.25 fits
+
+  // The mouse resting on the cells: none for the short name, the whole text for the cut one.
+  QToolTip::hideText();
+  EXPECT_FALSE(ShowToolTipOver(grid, model.index(0, 0)));
+  EXPECT_FALSE(ShowToolTipOver(grid, model.index(0, 2)));
+  ASSERT_TRUE(ShowToolTipOver(grid, model.index(1, 0)));
+  EXPECT_EQ(QToolTip::text(), longName);
+  QToolTip::hideText();
+
+  // The tool tip follows the column's width: cut in a narrow amount column, gone when the
+  // grid is wide enough for the long name.
+  grid.resize(150, 300);
+  QTRY_VERIFY(grid.view()->horizontalHeader()->sectionSize(2) < 60);
+  EXPECT_EQ(grid.cutText(model.index(1, 2)), QStringLiteral("1,234,567.25"));
+  grid.resize(900, 300);
+  QTRY_VERIFY(grid.view()->horizontalHeader()->sectionSize(0) > 450);
+  EXPECT_EQ(grid.cutText(model.index(1, 0)), QString());
+  EXPECT_EQ(grid.cutText(model.index(1, 2)), QString());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -322,6 +323,47 @@ TEST_F(WindowRun, ACloseRequestWaitsForTheRunToEnd) {
   EXPECT_FALSE(w().isVisible());
   EXPECT_EQ(answerer.seen().size(), 1u);
   EXPECT_GT(w().tables().memStokZarar.RecordCount(), 0);
+}
+
+// After a run on the sample lists: the detail grid's columns keep the relative widths of the
+// layout among themselves, while Ürün Adı is the widest, wide enough for most drug names whole
+// and for every barcode; the cut drug names show in full as tool tips.
+TEST_F(WindowRun, DetailGridGivesTheDrugNamesRoom) {
+  FillBoxes();
+  ModalAnswerer answerer;
+  answerer.ThenPress(QStringLiteral("&Tamam"));
+  Click(w().btnHesapla);
+  ASSERT_EQ(answerer.seen().size(), 1u);
+  LossGrid& grid = *w().grdStokZarar;
+  const QAbstractItemModel& model = *grid.model();
+  ASSERT_GT(model.rowCount(), 100);
+
+  enum { kSiraNo, kZararTipi, kFirmaAdi, kUrunAdi, kBarkod, kSeriNo, kDepoAdi, kFiyat };
+  const QHeaderView& header = *grid.view()->horizontalHeader();
+  const auto width = [&header](int column) { return header.sectionSize(column); };
+  EXPECT_NEAR(width(kZararTipi), width(kBarkod), 1);
+  EXPECT_NEAR(width(kSeriNo), width(kBarkod), 1);
+  EXPECT_NEAR(width(kFirmaAdi), width(kDepoAdi), 1);
+  EXPECT_NEAR(width(kFirmaAdi), 2 * width(kBarkod), 2);
+  EXPECT_NEAR(width(kSiraNo), 0.66 * width(kBarkod), 1);
+  for (int column = 0; column < model.columnCount(); ++column) {
+    if (column != kUrunAdi) {
+      EXPECT_GT(width(kUrunAdi), width(column) + 40) << column;
+    }
+  }
+  RecordProperty("UrunAdiWidth", width(kUrunAdi));
+
+  int wholeNames = 0;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    if (grid.cutText(model.index(row, kUrunAdi)).isEmpty()) ++wholeNames;
+    EXPECT_EQ(grid.cutText(model.index(row, kBarkod)), QString()) << row;
+    EXPECT_EQ(grid.cutText(model.index(row, kSiraNo)), QString()) << row;
+    EXPECT_EQ(grid.cutText(model.index(row, kFiyat)), QString()) << row;
+  }
+  RecordProperty("WholeDrugNames", wholeNames);
+  // About nine names in ten fit (the rest are the longest suspensions, over 40 letters).
+  EXPECT_GE(wholeNames * 10, model.rowCount() * 8)
+      << wholeNames << " of " << model.rowCount() << " at " << width(kUrunAdi) << " pixels";
 }
 
 }  // namespace

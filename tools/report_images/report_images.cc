@@ -6,11 +6,13 @@
 // writes OUTPUT-FOLDER/fatura.pdf, preview.png (the first page at 100 %) and preview-find.png
 // (the second page with the hits of a search). tools/report-images.sh runs it under Xvfb and
 // turns the PDF into page images.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPixmap>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdio>
 #include <string>
@@ -66,13 +68,15 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Maximised, as the invoice command shows it.
   ReportPreviewDialog dialog(report, ReportExports());
-  dialog.resize(1280, 1000);
   dialog.show();
   int status = 0;
   QTimer::singleShot(500, [&] {
     if (!dialog.grab().save(out.filePath(QStringLiteral("preview.png")))) status = 1;
-    dialog.thumbnails()->show();
+    for (QAction* action : dialog.toolBar()->actions()) {
+      if (action->text() == QStringLiteral("Küçük resimler")) action->trigger();
+    }
     dialog.find(QStringLiteral("eczac"));
     dialog.lastPage();
     QTimer::singleShot(300, [&] {

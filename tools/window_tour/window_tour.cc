@@ -1,11 +1,14 @@
 // tolvar_window_tour --out DIR --fiyat LIST --kki LIST: opens the program's window as `tolvar`
 // does, fills the boxes, starts the calculation with the button, and saves screenshots of the
-// whole screen: the window at start, the completion message, the detail page and the firm page.
+// whole screen: the window at start, the completion message, the detail page (and a cut drug
+// name's tool tip) and the firm page.
 #include <QApplication>
 #include <QDir>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +17,7 @@
 #include "core/settings.h"
 #include "ui/application_setup.h"
 #include "ui/file_box.h"
+#include "ui/loss_grid.h"
 #include "ui/main_window.h"
 #include "ui/msg_dlg.h"
 
@@ -77,6 +81,20 @@ int main(int argc, char** argv) {
   QTest::mouseClick(window.btnHesapla, Qt::LeftButton);
 
   ok = Shoot(out.filePath(QStringLiteral("3-detail-page.png"))) && ok;
+  // The mouse resting on the first drug name that its column cuts: the whole name as a tool tip.
+  QTableView* detail = window.grdStokZarar->view();
+  for (int row = 0; row < detail->model()->rowCount(); ++row) {
+    const QModelIndex name = detail->model()->index(row, 3);
+    if (window.grdStokZarar->cutText(name).isEmpty()) continue;
+    detail->scrollTo(name);
+    Settle();
+    const QPoint at = detail->visualRect(name).center();
+    QTest::mouseMove(detail->viewport(), at);
+    QHelpEvent help(QEvent::ToolTip, at, detail->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(detail->viewport(), &help);
+    ok = Shoot(out.filePath(QStringLiteral("3-detail-tool-tip.png"))) && ok;
+    break;
+  }
   window.PageControl1->setCurrentIndex(0);
   ok = Shoot(out.filePath(QStringLiteral("4-firm-page.png"))) && ok;
   window.close();
