@@ -47,7 +47,7 @@ SheetCell DetailListSheet::Cell(int row, int column) const {
   if (table_.IsNull(row, field)) return SheetCell::Empty();
   switch (table_.Fields().at(static_cast<std::size_t>(field)).type) {
     case FieldType::kText:
-      return SheetCell::Text(FromCp1254(table_.Text(row, field)));
+      return SheetCell::Text(PrintableFromCp1254(table_.Text(row, field)));
     case FieldType::kInteger:
       return SheetCell::Number(table_.Integer(row, field));
     case FieldType::kFloat:

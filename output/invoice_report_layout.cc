@@ -157,17 +157,17 @@ class Layout {
   void FillData() {
     const int current = table_.CurrentRow();
     if (current >= 0) {
-      report_.warehouseName = FromCp1254(table_.Text(current, invoice_field::kDepoAdi));
-      report_.pharmacyName = FromCp1254(table_.Text(current, invoice_field::kEczaneAdi));
-      report_.registryNumber = FromCp1254(table_.Text(current, invoice_field::kSGKSicilNo));
-      report_.gln = FromCp1254(table_.Text(current, invoice_field::kGLNNO));
+      report_.warehouseName = PrintableFromCp1254(table_.Text(current, invoice_field::kDepoAdi));
+      report_.pharmacyName = PrintableFromCp1254(table_.Text(current, invoice_field::kEczaneAdi));
+      report_.registryNumber = PrintableFromCp1254(table_.Text(current, invoice_field::kSGKSicilNo));
+      report_.gln = PrintableFromCp1254(table_.Text(current, invoice_field::kGLNNO));
     }
     const int rows = table_.RecordCount();
     report_.rows.reserve(static_cast<std::size_t>(rows));
     for (int row = 0; row < rows; ++row) {
       InvoiceReportRow printed;
       printed.number = row + 1;
-      printed.firmName = FromCp1254(table_.Text(row, invoice_field::kFirmaAdi));
+      printed.firmName = PrintableFromCp1254(table_.Text(row, invoice_field::kFirmaAdi));
       printed.count = table_.Integer(row, invoice_field::kAdet);
       printed.amount = FromKurus(printed_.Kurus(row, invoice_field::kTutar));
       printed.vatBase = FromKurus(printed_.Kurus(row, invoice_field::kKDVMatrahi));
@@ -213,7 +213,7 @@ class Layout {
     const FieldDef& def = table_.Fields()[static_cast<std::size_t>(field)];
     if (def.type == FieldType::kText) {
       value.text = true;
-      if (row >= 0) value.string = FromCp1254(table_.Text(row, field));
+      if (row >= 0) value.string = PrintableFromCp1254(table_.Text(row, field));
       return value;
     }
     if (row < 0 || table_.IsNull(row, field)) {

@@ -44,4 +44,15 @@ std::string ToCp1254(const QString& text) {
   return Utf8ToCp1254(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
+QString PrintableText(const QString& text) {
+  QString printable = text;
+  for (QChar& c : printable) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u <= 0x9F)) c = u' ';
+  }
+  return printable;
+}
+
+QString PrintableFromCp1254(std::string_view text) { return PrintableText(FromCp1254(text)); }
+
 }  // namespace tolvar

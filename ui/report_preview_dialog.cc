@@ -39,6 +39,7 @@
 #include "output/prepared_report_file.h"
 #include "output/qt_path.h"
 #include "output/report_renderer.h"
+#include "ui/error_report.h"
 #include "ui/report_page_view.h"
 
 namespace tolvar {
@@ -648,7 +649,7 @@ void ReportPreviewDialog::print() {
   }
   keepPaper(watch->chosen());
   if (!printTo(*printer_)) {
-    QMessageBox::critical(this, QStringLiteral("Yazdırma hatası"),
+    QMessageBox::critical(this, ApplicationTitle(),
                           QStringLiteral("Yazıcı başlatılamadı: %1").arg(printer_->printerName()));
   }
 }
@@ -684,7 +685,7 @@ void ReportPreviewDialog::save() {
   try {
     savePreparedReport(QStringToPath(file));
   } catch (const PreparedReportFileError& e) {
-    QMessageBox::critical(this, QStringLiteral("Kaydetme hatası"), e.displayText());
+    QMessageBox::critical(this, ApplicationTitle(), e.displayText());
   }
 }
 
@@ -696,7 +697,7 @@ void ReportPreviewDialog::openFromFile() {
   try {
     openPreparedReport(QStringToPath(file));
   } catch (const PreparedReportFileError& e) {
-    QMessageBox::critical(this, QStringLiteral("Açma hatası"), e.displayText());
+    QMessageBox::critical(this, ApplicationTitle(), e.displayText());
   }
 }
 

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QVariant>
 
+#include "output/unicode_text.h"
 #include "ui/table_roles.h"
 
 namespace tolvar {
@@ -22,7 +23,7 @@ SheetCell CellOfValue(const QVariant& value) {
       return SheetCell::Number(value.toDouble());
     default: {
       const QString text = value.toString();
-      return text.isEmpty() ? SheetCell::Empty() : SheetCell::Text(text);
+      return text.isEmpty() ? SheetCell::Empty() : SheetCell::Text(PrintableText(text));
     }
   }
 }

@@ -266,6 +266,32 @@ TEST_F(InvoiceReportPdf, FailedWriteKeepsTheOldFile) {
   }
 }
 
+// Control characters in a firm name (a tab, an escape, a Windows-1254 code without a character)
+// reach no export: each shows as a blank.
+TEST_F(InvoiceReportPdf, ControlCharactersBecomeBlanksInEveryExport) {
+  AddFirm(tables_.memRapor, "Ali\tVeli\x1B" "Ecza\x81" "Deposu", 1, 10.8);
+  const PreparedReport report = Write();
+  ASSERT_EQ(report.rows.size(), 1u);
+  EXPECT_EQ(report.rows[0].firmName, QStringLiteral("Ali Veli Ecza Deposu"));
+  const auto html = dir_.path() / "fatura.html";
+  const auto text = dir_.path() / "fatura.txt";
+  HtmlReportExporter htmlExporter;
+  TextReportExporter textExporter;
+  ASSERT_TRUE(htmlExporter.write(report, html));
+  ASSERT_TRUE(textExporter.write(report, text));
+  for (const auto& file : {html, text}) {
+    const QString content = QString::fromUtf8(testing::FileBytes(file));
+    EXPECT_TRUE(content.contains(QStringLiteral("Ali Veli Ecza Deposu"))) << file;
+    for (const QChar c : content) {
+      const char16_t u = c.unicode();
+      const bool control = (u < 0x20 && u != u'\r' && u != u'\n' && u != u'\f') ||
+                           (u >= 0x7F && u <= 0x9F);
+      ASSERT_FALSE(control) << file << ": U+" << std::hex << static_cast<int>(u);
+    }
+  }
+  EXPECT_TRUE(PdfText(pdf_, false).contains(QStringLiteral("Ali Veli Ecza Deposu")));
+}
+
 // A name longer than its box is cut with "…" in the PDF, the HTML and the text; an invoice of
 // more than one page is numbered "Sayfa N / M" on every page, with as many rows a page as
 // before; one of one page is not numbered.
