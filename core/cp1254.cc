@@ -156,19 +156,29 @@ std::string Utf8ToCp1254(std::string_view text, std::size_t& invalid) {
   return out;
 }
 
+namespace {
+
+// The position of the first non-ASCII octet at or after `i` in a run of whole eight-octet words
+// (ASCII runs are the common case); the caller looks at what remains octet by octet.
+std::size_t SkipAsciiRun(std::string_view text, std::size_t i) {
+  while (i + 8 <= text.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) break;
+    i += 8;
+  }
+  return i;
+}
+
+}  // namespace
+
 void CountUtf8Sequences(std::string_view text, std::size_t& wellFormed, std::size_t& illFormed,
                         std::size_t limit) {
   wellFormed = 0;
   illFormed = 0;
   std::size_t i = 0;
   while (i < text.size() && wellFormed + illFormed < limit) {
-    // ASCII runs are the common case: skip them eight at a time.
-    while (i + 8 <= text.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, sizeof word);
-      if ((word & 0x8080808080808080ull) != 0) break;
-      i += 8;
-    }
+    i = SkipAsciiRun(text, i);
     if (i >= text.size()) break;
     if (static_cast<unsigned char>(text[i]) < 0x80) {
       ++i;
@@ -190,13 +200,7 @@ void CountUtf8Sequences(std::string_view text, std::size_t& wellFormed, std::siz
 bool IsValidUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
-    // ASCII runs are the common case: skip them eight at a time.
-    while (i + 8 <= text.size()) {
-      std::uint64_t word;
-      std::memcpy(&word, text.data() + i, sizeof word);
-      if ((word & 0x8080808080808080ull) != 0) break;
-      i += 8;
-    }
+    i = SkipAsciiRun(text, i);
     if (i >= text.size()) break;
     char32_t c = 0;
     std::size_t skip = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "core/loss_tables.h"
 #include "core/number_format.h"
@@ -51,6 +52,17 @@ class InvoiceReportPdf : public ::testing::Test {
       if (match.hasMatch()) rows << match.captured(1) + u' ' + match.captured(2);
     }
     return rows;
+  }
+
+  // The report written by the HTML and the text writers; their files.
+  std::vector<std::filesystem::path> WriteHtmlAndText(const PreparedReport& report) {
+    const auto html = dir_.path() / "fatura.html";
+    const auto text = dir_.path() / "fatura.txt";
+    HtmlReportExporter htmlExporter;
+    TextReportExporter textExporter;
+    EXPECT_TRUE(htmlExporter.write(report, html)) << htmlExporter.errorString().toStdString();
+    EXPECT_TRUE(textExporter.write(report, text)) << textExporter.errorString().toStdString();
+    return {html, text};
   }
 
   LossTables tables_;
@@ -273,13 +285,7 @@ TEST_F(InvoiceReportPdf, ControlCharactersBecomeBlanksInEveryExport) {
   const PreparedReport report = Write();
   ASSERT_EQ(report.rows.size(), 1u);
   EXPECT_EQ(report.rows[0].firmName, QStringLiteral("Ali Veli Ecza Deposu"));
-  const auto html = dir_.path() / "fatura.html";
-  const auto text = dir_.path() / "fatura.txt";
-  HtmlReportExporter htmlExporter;
-  TextReportExporter textExporter;
-  ASSERT_TRUE(htmlExporter.write(report, html));
-  ASSERT_TRUE(textExporter.write(report, text));
-  for (const auto& file : {html, text}) {
+  for (const auto& file : WriteHtmlAndText(report)) {
     const QString content = QString::fromUtf8(testing::FileBytes(file));
     EXPECT_TRUE(content.contains(QStringLiteral("Ali Veli Ecza Deposu"))) << file;
     for (const QChar c : content) {
@@ -318,13 +324,7 @@ TEST_F(InvoiceReportPdf, CutNamesAreMarkedAndPagesNumbered) {
   EXPECT_TRUE(shown.contains(QStringLiteral("…")));
   EXPECT_FALSE(shown.contains(QStringLiteral("Çağlayan Şubesi")));
 
-  const auto html = dir_.path() / "fatura.html";
-  const auto text = dir_.path() / "fatura.txt";
-  HtmlReportExporter htmlExporter;
-  TextReportExporter textExporter;
-  ASSERT_TRUE(htmlExporter.write(report, html));
-  ASSERT_TRUE(textExporter.write(report, text));
-  for (const auto& file : {html, text}) {
+  for (const auto& file : WriteHtmlAndText(report)) {
     const QString content = QString::fromStdString(testing::FileBytes(file));
     EXPECT_TRUE(content.contains(QStringLiteral("Firma 07 Uluslararası"))) << file;
     EXPECT_TRUE(content.contains(QStringLiteral("…"))) << file;
