@@ -7,6 +7,9 @@
 #include "app/batch_invoice_reports.h"
 #include "core/classic_locale.h"
 #include "core/cp1254.h"
+#include "core/file_error.h"
+#include "core/file_open.h"
+#include "core/file_replacement.h"
 #include "output/detail_list_sheet.h"
 #include "output/xls_workbook_writer.h"
 
@@ -15,8 +18,19 @@ namespace tolvar {
 bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
                        int argc, char** argv, std::string& error) {
-  std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
+  std::error_code code;
+  if (std::filesystem::exists(folder, code) && !std::filesystem::is_directory(folder, code)) {
+    error = "Hata: \"" + PathToUtf8(folder) + "\" bir klasör değil, bir dosya; çıktılar yazılmadı.";
+    return false;
+  }
+  std::filesystem::create_directories(folder, code);
+  if (code) {
+    error = "Hata: " + Cp1254ToUtf8(FileError(FileAction::kCreate, folder, code).what());
+    return false;
+  }
+  // Every file of the folder goes into place at the end, together, or none does: a failure
+  // leaves the folder as it was, not a mix of this run's files and an earlier run's.
+  FileReplacementGroup files;
   XlsWorkbookWriter writer;
   if (!writer.write(DetailListSheet(tables.memStokZarar), folder / kDetailWorkbookName)) {
     error = "Kaydetme sırasında hata oluştu: " + writer.errorString().toStdString();
@@ -33,6 +47,7 @@ bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
   PinClassicLocale();
   try {
     WriteInvoiceReports(tables.memRapor, store, folder, formats);
+    files.CommitAll();
   } catch (const std::exception& e) {
     error = "Hata: " + Cp1254ToUtf8(e.what());
     return false;

@@ -19,8 +19,9 @@ inline constexpr const char* kDetailWorkbookName = "stok_zarar_listesi.xls";
 
 // Writes the detail workbook, then the invoice reports (the invoice table is sorted as the
 // invoice command sorts it), creating `folder` when needed. Makes its own QGuiApplication from
-// argc and argv (offscreen unless QT_QPA_PLATFORM says otherwise). Returns false at the first
-// failure, with the Turkish line to show in `error` (UTF-8); nothing is written after it.
+// argc and argv (offscreen unless QT_QPA_PLATFORM says otherwise). The files go into place
+// together once every one is complete; returns false at the first failure, with the Turkish
+// line to show in `error` (UTF-8), and the folder then holds what it held before.
 bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
                        int argc, char** argv, std::string& error);

@@ -60,6 +60,14 @@ std::FILE* CreateExclusively(const fs::path& path) {
   return file;
 }
 
+// The group that collects this thread's commits; null outside one.
+thread_local FileReplacementGroup* currentGroup = nullptr;
+
+void RemoveQuietly(const fs::path& path) {
+  std::error_code ignored;
+  fs::remove(path, ignored);
+}
+
 Error WriteProtected(const fs::path& target) {
   return Error(ErrorKind::kAccessDenied,
                "\"" + PathText(target) +
@@ -95,10 +103,7 @@ FileReplacement::FileReplacement(fs::path target) : target_(std::move(target)) {
 
 FileReplacement::~FileReplacement() {
   if (file_ != nullptr) std::fclose(file_);
-  if (!committed_ && !temporary_.empty()) {
-    std::error_code ignored;
-    fs::remove(temporary_, ignored);
-  }
+  if (!committed_ && !temporary_.empty()) RemoveQuietly(temporary_);
 }
 
 void FileReplacement::Fail(int errnoValue, bool replacing) {
@@ -145,9 +150,34 @@ void FileReplacement::Commit() {
     fs::permissions(temporary_, permissions_, fs::perm_options::replace, code);
     if (code) throw FileError(FileAction::kReplace, target_, code);
   }
+  if (currentGroup != nullptr) {
+    currentGroup->pending_.push_back({temporary_, target_});
+    committed_ = true;  // the group removes it now, or renames it
+    return;
+  }
   fs::rename(temporary_, target_, code);
   if (code) throw FileError(FileAction::kReplace, target_, code);
   committed_ = true;
+}
+
+FileReplacementGroup::FileReplacementGroup() : outer_(currentGroup) { currentGroup = this; }
+
+FileReplacementGroup::~FileReplacementGroup() {
+  currentGroup = outer_;
+  for (const Pending& file : pending_) RemoveQuietly(file.temporary);
+}
+
+void FileReplacementGroup::CommitAll() {
+  std::vector<Pending> files = std::move(pending_);
+  pending_.clear();
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::error_code code;
+    fs::rename(files[i].temporary, files[i].target, code);
+    if (code) {
+      for (std::size_t j = i; j < files.size(); ++j) RemoveQuietly(files[j].temporary);
+      throw FileError(FileAction::kReplace, files[i].target, code);
+    }
+  }
 }
 
 void ReplaceFileContent(const fs::path& target, std::string_view content) {

@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace tolvar {
 
@@ -57,7 +58,8 @@ class FileReplacement {
   void CloseForWriter();
 
   // Flushes and closes the file (when still open), gives it the replaced file's permissions
-  // and renames it over the target. Throws tolvar::Error; the target is then as it was.
+  // and renames it over the target (or, inside a FileReplacementGroup, hands it to the group).
+  // Throws tolvar::Error; the target is then as it was.
   void Commit();
 
  private:
@@ -73,6 +75,32 @@ class FileReplacement {
 
 // Writes `content` as the whole new content of `target` through a FileReplacement.
 void ReplaceFileContent(const std::filesystem::path& target, std::string_view content);
+
+// Several files that go into place together or not at all, such as the files of one output
+// folder. While a group lives, every FileReplacement committed on this thread is finished and
+// checked but kept under its temporary name; CommitAll() then renames them all into place.
+// A group destroyed without CommitAll() (an error, a stop) removes every temporary file it
+// holds, so the folder stays as it was.
+class FileReplacementGroup {
+ public:
+  FileReplacementGroup();
+  ~FileReplacementGroup();
+  FileReplacementGroup(const FileReplacementGroup&) = delete;
+  FileReplacementGroup& operator=(const FileReplacementGroup&) = delete;
+
+  // Renames every finished file over its target, in the order they were committed. Throws
+  // tolvar::Error when one cannot be put in place; the ones not yet renamed are removed.
+  void CommitAll();
+
+ private:
+  friend class FileReplacement;
+  struct Pending {
+    std::filesystem::path temporary;
+    std::filesystem::path target;
+  };
+  std::vector<Pending> pending_;
+  FileReplacementGroup* outer_;
+};
 
 }  // namespace tolvar
 

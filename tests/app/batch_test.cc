@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <thread>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -524,13 +525,46 @@ TEST_F(Batch, OutWritesTheDetailWorkbookInTableOrder) {
   EXPECT_EQ(ReadWithXlrd(file).sheets[0].rows[1][7].format, "#,##0.00;-#,##0.00");
 }
 
+// The message says what is wrong with the folder: a file stands in its place, or a file stands
+// where a folder on its way should be.
 TEST_F(Batch, OutIntoAFolderThatCannotBeMadeIsAnError) {
   const auto blocker = lists_.Write("dosya", "x");
-  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--out",
-                             (blocker / "alt").string()});
+  Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--out", blocker.string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Kaydetme sırasında hata oluştu"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("stok_zarar_listesi.xls"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("\"" + blocker.string() + "\" bir klasör değil, bir dosya"),
+            std::string::npos)
+      << r.err;
+  r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--out", (blocker / "alt").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find((blocker / "alt").string()), std::string::npos) << r.err;
+  EXPECT_EQ(FileBytes(blocker), "x");
+}
+
+// A run whose last file cannot be written leaves the folder as it was: no new file beside old
+// ones, and nothing half written.
+TEST_F(Batch, AFailedOutLeavesTheFolderAsItWas) {
+  const auto out = lists_.path() / "cikti";
+  const std::vector<std::string> run = {"--fiyat", PriceCutList(), "--sicil", "1", "--out",
+                                        out.string(), "--formats", "pdf,csv,txt"};
+  ASSERT_EQ(RunBatch(run).status, 0);
+  std::map<std::string, std::string> before;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) {
+    before[entry.path().filename().string()] = FileBytes(entry.path());
+  }
+  ASSERT_EQ(before.size(), 4u);
+  // The text file, the last one written, is write-protected now.
+  std::filesystem::permissions(out / "stok_zarari_faturasi.txt",
+                               std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
+  const Result r = RunBatch({"--fiyat", List("baska.csv", ListWithHeader({ListLine(
+                                 "Ba\xFEka Firma", ShippedCodes().priceCutOnly, "9")})),
+                             "--sicil", "1", "--out", out.string(), "--formats", "pdf,csv,txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("yazmaya karşı korumalı"), std::string::npos) << r.err;
+  std::map<std::string, std::string> after;
+  for (const auto& entry : std::filesystem::directory_iterator(out)) {
+    after[entry.path().filename().string()] = FileBytes(entry.path());
+  }
+  EXPECT_TRUE(after == before) << "the folder changed";
 }
 
 // The --out step is a module beside the program, loaded only for --out: a copy of the program

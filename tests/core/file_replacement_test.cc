@@ -80,6 +80,35 @@ TEST(FileReplacement, RefusesAFolderAndAWriteProtectedFileAndAMissingFolder) {
   EXPECT_EQ(Entries(dir.path()), 2u);
 }
 
+// A group puts its files in place together at CommitAll(), or none of them.
+TEST(FileReplacement, AGroupCommitsAllOrNothing) {
+  TempDir dir;
+  const fs::path first = dir.path() / "a.txt";
+  const fs::path second = dir.path() / "b.txt";
+  ReplaceFileContent(first, "eski a");
+  {
+    FileReplacementGroup group;
+    ReplaceFileContent(first, "yeni a");
+    ReplaceFileContent(second, "yeni b");
+    EXPECT_EQ(FileBytes(first), "eski a");  // not yet
+    EXPECT_FALSE(fs::exists(second));
+  }  // given up: nothing changes, nothing is left
+  EXPECT_EQ(FileBytes(first), "eski a");
+  EXPECT_EQ(Entries(dir.path()), 1u);
+  {
+    FileReplacementGroup group;
+    ReplaceFileContent(first, "yeni a");
+    ReplaceFileContent(second, "yeni b");
+    group.CommitAll();
+  }
+  EXPECT_EQ(FileBytes(first), "yeni a");
+  EXPECT_EQ(FileBytes(second), "yeni b");
+  EXPECT_EQ(Entries(dir.path()), 2u);
+  // After the group, commits go straight into place again.
+  ReplaceFileContent(first, "son");
+  EXPECT_EQ(FileBytes(first), "son");
+}
+
 #ifndef _WIN32
 TEST(FileReplacement, KeepsThePermissionsAndReplacesALinkItself) {
   TempDir dir;
