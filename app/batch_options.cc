@@ -61,6 +61,8 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       options.outDir = value();
     } else if (name == "--formats") {
       options.formats = ParseFormats(value());
+    } else if (name == "--mail") {
+      options.mailTo = value();
     } else if (name == "--yes") {
       options.yes = true;
     } else if (name == "--json") {
@@ -71,12 +73,17 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       throw Error(Utf8ToCp1254("Bilinmeyen seçenek: " + name));
     }
   }
+  if (!options.mailTo.empty() && options.outDir.empty()) {
+    throw Error(ErrorKind::kInvalidArgument,
+                Utf8ToCp1254("--mail, --out ile birlikte verilir: gönderilen, --out klasörüne "
+                             "yazılan faturadır"));
+  }
   return options;
 }
 
 std::string BatchUsage() {
   return "Kullanım: tolvar-batch [--fiyat LİSTE] [--kki LİSTE] [--sicil NO] [--depo AD]\n"
-         "                     [--yes] [--json] [--out KLASÖR [--formats LİSTE]]\n"
+         "                     [--yes] [--json] [--out KLASÖR [--formats LİSTE] [--mail ADRES]]\n"
          "  --fiyat LİSTE  fiyat düşüşü kaynaklı stok zararı listesi\n"
          "  --kki LİSTE    KKİ artışı kaynaklı stok zararı listesi\n"
          "  --sicil NO     eczanenin SGK sicil numarası\n"
@@ -86,6 +93,10 @@ std::string BatchUsage() {
          "  --out KLASÖR   fatura ve ayrıntı listesi dosyalarının klasörü\n"
          "  --formats LİSTE faturanın biçimleri, virgülle: pdf, html, csv, txt, xlsx\n"
          "                 (varsayılan pdf)\n"
+         "  --mail ADRES   faturayı bu biçimlerde e-postayla gönderir (birden çok adres ; ile)\n"
+         "E-posta ayarları: TOLVAR_SMTP_HOST, TOLVAR_SMTP_PORT, TOLVAR_SMTP_SECURITY (starttls ya da\n"
+         "  tls), TOLVAR_SMTP_USER, TOLVAR_SMTP_FROM, TOLVAR_SMTP_CA_FILE, TOLVAR_SMTP_PASSWORD\n"
+         "  (yoksa pencerenin anahtar deposuna kaydettiği şifre)\n"
          "Ayarlar: TOLVAR_WORKDIR, TOLVAR_DATABASE, TOLVAR_DB_USER, TOLVAR_DB_PASSWORD\n"
          "Ayar: TOLVAR_DB_CONNECT_TIMEOUT (sunucunun yanıtı için beklenecek saniye, 10)\n"
          "Çıkış kodu: 0 tamamlandı, 2 reddedildi, 1 hata, 130/143 Ctrl-C/SIGTERM ile durduruldu.\n";

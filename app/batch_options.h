@@ -8,6 +8,8 @@
 //   --out DIR      the folder for the invoice PDF and the detail workbook
 //   --formats LIST the invoice's formats in --out, comma-separated: pdf, html, csv, txt, xlsx
 //                  (default pdf)
+//   --mail ADDRESS sends the invoice written by --out, in each of --formats, to the address
+//                  (several separated by ";"), with the TOLVAR_SMTP_* settings
 #ifndef TOLVAR_APP_BATCH_OPTIONS_H_
 #define TOLVAR_APP_BATCH_OPTIONS_H_
 
@@ -26,6 +28,7 @@ struct BatchOptions {
   bool help = false;
   std::string outDir;
   std::vector<std::string> formats{"pdf"};  // each one of BatchFormats(), no repeats
+  std::string mailTo;                        // UTF-8; empty: no mail
 };
 
 // The invoice formats that --formats accepts, in the order they are written.

@@ -19,7 +19,7 @@ extern "C" TOLVAR_MODULE_EXPORT bool tolvar_write_batch_outputs(
   if (request == nullptr || request->version != kBatchOutputModuleVersion) return false;
   try {
     return WriteBatchOutputs(*request->tables, *request->store, request->folder, request->formats,
-                             request->argc, request->argv, request->error);
+                             request->mailTo, request->argc, request->argv, request->error);
   } catch (const std::bad_alloc&) {
     request->error = "Hata: Yeterli bellek yok; çıktılar yazılamadı.";
   } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/batch_invoice_reports.h"
+#include "app/batch_mail.h"
 #include "core/classic_locale.h"
 #include "core/cp1254.h"
 #include "core/file_error.h"
@@ -17,7 +18,7 @@ namespace tolvar {
 
 bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
-                       int argc, char** argv, std::string& error) {
+                       const std::string& mailTo, int argc, char** argv, std::string& error) {
   std::error_code code;
   if (std::filesystem::exists(folder, code) && !std::filesystem::is_directory(folder, code)) {
     error = "Hata: \"" + PathToUtf8(folder) + "\" bir klasör değil, bir dosya; çıktılar yazılmadı.";
@@ -52,6 +53,7 @@ bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
     error = "Hata: " + Cp1254ToUtf8(e.what());
     return false;
   }
+  if (!mailTo.empty()) return MailInvoiceFiles(folder, formats, mailTo, error);
   return true;
 }
 

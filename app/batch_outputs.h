@@ -22,9 +22,11 @@ inline constexpr const char* kDetailWorkbookName = "stok_zarar_listesi.xls";
 // argc and argv (offscreen unless QT_QPA_PLATFORM says otherwise). The files go into place
 // together once every one is complete; returns false at the first failure, with the Turkish
 // line to show in `error` (UTF-8), and the folder then holds what it held before.
+// With `mailTo`, the invoice files, once in place, are sent as one message to those addresses
+// (app/batch_mail.h); a send that fails is a failure of the run.
 bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
-                       int argc, char** argv, std::string& error);
+                       const std::string& mailTo, int argc, char** argv, std::string& error);
 
 }  // namespace tolvar
 

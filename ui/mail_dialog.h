@@ -18,7 +18,7 @@
 
 #include "output/smtp_mail_sender.h"
 #include "ui/mail_settings.h"
-#include "ui/password_store.h"
+#include "output/password_store.h"
 
 class QCheckBox;
 class QComboBox;

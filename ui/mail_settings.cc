@@ -1,5 +1,7 @@
 #include "ui/mail_settings.h"
 
+#include "output/password_store.h"
+
 namespace tolvar {
 
 MailSettings MailSettings::Load(const QSettings& settings) {
@@ -39,7 +41,7 @@ void MailSettings::save(QSettings& settings) const {
 }
 
 QString MailSettings::passwordKey() const {
-  return QStringLiteral("smtp:%1@%2:%3").arg(login, host.trimmed()).arg(port);
+  return SmtpPasswordKey(login, host, port);
 }
 
 }  // namespace tolvar

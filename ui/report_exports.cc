@@ -9,7 +9,7 @@
 #include "output/qt_path.h"
 #include "output/report_exporter_factory.h"
 #include "ui/error_report.h"
-#include "ui/keychain_password_store.h"
+#include "output/keychain_password_store.h"
 #include "ui/pdf_export_dialog.h"
 #include "ui/report_export_runner.h"
 #include "ui/report_mailer.h"

@@ -10,7 +10,7 @@
 
 #include "output/prepared_report.h"
 #include "output/report_exporter.h"
-#include "ui/password_store.h"
+#include "output/password_store.h"
 
 class QWidget;
 

@@ -567,6 +567,99 @@ TEST_F(Batch, AFailedOutLeavesTheFolderAsItWas) {
   EXPECT_TRUE(after == before) << "the folder changed";
 }
 
+// The local SMTP server of the mail tests (tests/output/smtp_test_server.py) with a certificate
+// made for it, in a process of its own for one test.
+class LocalSmtpServer {
+ public:
+  explicit LocalSmtpServer(const std::string& options) {
+    const std::string d = Quote(dir_.path().string());
+    std::filesystem::create_directories(dir_.path() / "in");
+    const std::string certificate =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 -addext "
+        "subjectAltName=IP:127.0.0.1 -keyout " + d + "/key.pem -out " + d +
+        "/cert.pem >/dev/null 2>&1";
+    EXPECT_EQ(std::system(certificate.c_str()), 0);
+    const std::string start = "/usr/bin/python3 '" TOLVAR_SOURCE_DIR
+                              "/tests/output/smtp_test_server.py' --out " + d + "/in --tls " + d +
+                              "/cert.pem " + d + "/key.pem " + options + " >" + d +
+                              "/port 2>" + d + "/err & echo $! >" + d + "/pid";
+    EXPECT_EQ(std::system(start.c_str()), 0);
+    for (int i = 0; i < 400 && port_.empty(); ++i) {
+      const std::string text = FileBytes(dir_.path() / "port");
+      if (text.find('\n') != std::string::npos) port_ = text.substr(0, text.find('\n'));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_FALSE(port_.empty()) << FileBytes(dir_.path() / "err");
+  }
+  ~LocalSmtpServer() {
+    std::system(("kill " + FileBytes(dir_.path() / "pid") + " 2>/dev/null").c_str());
+  }
+  // The environment of a batch that mails through this server.
+  std::string Environment(const std::string& security = "starttls") const {
+    return "TOLVAR_SMTP_HOST=127.0.0.1 TOLVAR_SMTP_PORT=" + port_ +
+           " TOLVAR_SMTP_SECURITY=" + security + " TOLVAR_SMTP_FROM=eczane@example.com"
+           " TOLVAR_SMTP_CA_FILE=" + Quote((dir_.path() / "cert.pem").string()) + " ";
+  }
+  std::string Received(int n) const {
+    return FileBytes(dir_.path() / "in" / ("message-" + std::to_string(n) + ".eml"));
+  }
+  std::string Events() const { return FileBytes(dir_.path() / "in" / "events.jsonl"); }
+
+ private:
+  TempDir dir_;
+  std::string port_;
+};
+
+// --mail sends the invoice in every format of --formats, under TLS; a server that will not do
+// TLS, or refuses the login, gets nothing and the run fails with a Turkish message.
+TEST_F(Batch, MailSendsTheInvoiceFilesUnderTlsOrNothing) {
+  const auto out = lists_.path() / "cikti";
+  const std::vector<std::string> run = {"--fiyat", PriceCutList(), "--sicil", "1", "--out",
+                                        out.string(), "--formats", "pdf,csv",
+                                        "--mail", "depo@example.com"};
+  {
+    LocalSmtpServer server("--user eczane:gizli");
+    const Result r = RunBatch(run, server.Environment() +
+                                       "TOLVAR_SMTP_USER=eczane TOLVAR_SMTP_PASSWORD=gizli ");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string mail = server.Received(1);
+    EXPECT_NE(mail.find("filename*=UTF-8''Stok%20Zarar%C4%B1%20Faturas%C4%B1.pdf"),
+              std::string::npos) << mail.substr(0, 2000);
+    EXPECT_NE(mail.find("Faturas%C4%B1.csv"), std::string::npos);
+    // Only the greeting before STARTTLS goes in the clear.
+    std::istringstream events(server.Events());
+    for (std::string line; std::getline(events, line);) {
+      if (line.find("\"ehlo\"") == std::string::npos) {
+        EXPECT_NE(line.find("\"tls\": true"), std::string::npos) << line;
+      }
+    }
+  }
+  {
+    LocalSmtpServer server("--user eczane:gizli");
+    const Result r = RunBatch(run, server.Environment() +
+                                       "TOLVAR_SMTP_USER=eczane TOLVAR_SMTP_PASSWORD=yanlis ");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("kabul etmedi"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("yanlis"), std::string::npos);
+    EXPECT_EQ(server.Received(1), "");
+  }
+  {
+    LocalSmtpServer server("--refuse-starttls");
+    const Result r = RunBatch(run, server.Environment());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("STARTTLS"), std::string::npos) << r.err;
+    EXPECT_EQ(server.Received(1), "");
+  }
+  {
+    LocalSmtpServer server("--implicit-tls");
+    const Result r = RunBatch(run, server.Environment("tls"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(server.Received(1).find("Faturas%C4%B1.pdf"), std::string::npos);
+  }
+  // Without --out there is nothing to send: a usage error.
+  EXPECT_EQ(RunBatch({"--fiyat", PriceCutList(), "--mail", "depo@example.com"}).status, 1);
+}
+
 // The --out step is a module beside the program, loaded only for --out: a copy of the program
 // without it still calculates and prints, and --out fails naming the module it looked for.
 // The copy's folder has a Turkish name, which the database connection must not trip over.

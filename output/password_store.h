@@ -1,11 +1,17 @@
 // Where the e-mail password is kept between uses: only the system's key store. Nothing else in
 // the program stores a password; when the store cannot keep it, the password is asked again.
-#ifndef TOLVAR_UI_PASSWORD_STORE_H_
-#define TOLVAR_UI_PASSWORD_STORE_H_
+#ifndef TOLVAR_OUTPUT_PASSWORD_STORE_H_
+#define TOLVAR_OUTPUT_PASSWORD_STORE_H_
 
 #include <QString>
 
 namespace tolvar {
+
+// The key under which a mail account's password is kept: server, port and login, so that a
+// password is never offered to another server or for another login.
+inline QString SmtpPasswordKey(const QString& login, const QString& host, int port) {
+  return QStringLiteral("smtp:%1@%2:%3").arg(login, host.trimmed()).arg(port);
+}
 
 class PasswordStore {
  public:
@@ -25,4 +31,4 @@ class PasswordStore {
 
 }  // namespace tolvar
 
-#endif  // TOLVAR_UI_PASSWORD_STORE_H_
+#endif  // TOLVAR_OUTPUT_PASSWORD_STORE_H_

@@ -1,9 +1,9 @@
 // PasswordStore over QtKeychain: the Windows credential store, the macOS keychain, or the
 // Secret Service on Linux. No insecure fallback: without a key store nothing is kept.
-#ifndef TOLVAR_UI_KEYCHAIN_PASSWORD_STORE_H_
-#define TOLVAR_UI_KEYCHAIN_PASSWORD_STORE_H_
+#ifndef TOLVAR_OUTPUT_KEYCHAIN_PASSWORD_STORE_H_
+#define TOLVAR_OUTPUT_KEYCHAIN_PASSWORD_STORE_H_
 
-#include "ui/password_store.h"
+#include "output/password_store.h"
 
 namespace tolvar {
 
@@ -22,4 +22,4 @@ class KeychainPasswordStore : public PasswordStore {
 
 }  // namespace tolvar
 
-#endif  // TOLVAR_UI_KEYCHAIN_PASSWORD_STORE_H_
+#endif  // TOLVAR_OUTPUT_KEYCHAIN_PASSWORD_STORE_H_

@@ -1,4 +1,4 @@
-#include "ui/keychain_password_store.h"
+#include "output/keychain_password_store.h"
 
 #include <qt6keychain/keychain.h>
 
