@@ -6,6 +6,8 @@
 #include <QPdfWriter>
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "core/error.h"
@@ -44,6 +46,24 @@ QByteArray XmpMetadata() {
          XmlEscaped(kProgram) +
          "</xmp:CreatorTool>\n"
          "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
+}
+
+}  // namespace
+
+namespace {
+
+// The system's error behind a failed QFile: Qt keeps only its text, the C library's text for
+// that error, which is matched back to the error (a full disk must be told as one).
+int SystemErrorOf(const QFile& file) {
+  const QString text = file.errorString();
+  for (int code : {ENOSPC, EFBIG,
+#ifdef EDQUOT
+                   EDQUOT,
+#endif
+                   EACCES, EROFS, EIO}) {
+    if (text == QString::fromLocal8Bit(std::strerror(code))) return code;
+  }
+  return EIO;
 }
 
 }  // namespace
@@ -100,16 +120,10 @@ bool PdfReportExporter::write(const PreparedReport& report, const std::filesyste
   }
   // QFile keeps a failed write to itself: it is asked before the replacement checks the rest.
   const bool written = file.flush() && file.error() == QFileDevice::NoError;
-  const QFileDevice::FileError failure = file.error();
-  const QString reason = file.errorString();
+  const int reason = written ? 0 : SystemErrorOf(file);
   file.close();
   try {
-    if (!written) {
-      throw FileError(FileAction::kWrite, target,
-                      failure == QFileDevice::ResourceError ? ErrorKind::kDiskFull
-                                                            : ErrorKind::kIoError,
-                      ToCp1254(reason));
-    }
+    if (!written) throw FileErrorFromErrno(FileAction::kWrite, target, reason != 0 ? reason : EIO);
     out->Commit();
   } catch (const Error& e) {
     error_ = FromCp1254(e.what());

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <sys/resource.h>
+#include <csignal>
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -276,6 +278,32 @@ TEST_F(InvoiceReportPdf, FailedWriteKeepsTheOldFile) {
   if (!written) {
     EXPECT_EQ(testing::FileBytes(pdf_), before);
   }
+}
+
+// A disk that fills up while the PDF is written (the file size limit stands in for it): the
+// write fails with a Turkish reason, and the good PDF from before stays whole.
+TEST_F(InvoiceReportPdf, AFullDiskKeepsTheGoodPdfAndSaysSo) {
+  for (int i = 0; i < 60; ++i) AddFirm(tables_.memRapor, "Firma " + std::to_string(i), 1, i);
+  Write();
+  const std::string before = testing::FileBytes(pdf_);
+  ASSERT_GT(before.size(), 16000u);
+  const PreparedReport report = PrepareInvoiceReport(ShippedTemplate(), tables_.memRapor);
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = before.size() / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  PdfReportExporter exporter;
+  const bool written = exporter.write(report, pdf_);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(exporter.errorString().contains(QStringLiteral("diskte yer kalmadı")))
+      << exporter.errorString().toStdString();
+  EXPECT_EQ(testing::FileBytes(pdf_), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // Control characters in a firm name (a tab, an escape, a Windows-1254 code without a character)
