@@ -79,9 +79,14 @@ MailDialog::MailDialog(QSettings& settings, PasswordStore& passwords,
   resize(520, sizeHint().height());
 
   loadPassword();
-  connect(host_, &QLineEdit::textChanged, this, &MailDialog::accountChanged);
-  connect(login_, &QLineEdit::textChanged, this, &MailDialog::accountChanged);
-  connect(port_, &QSpinBox::valueChanged, this, &MailDialog::accountChanged);
+  // A stored password goes at the first keystroke that changes its account; the key store is
+  // asked for the new account's password only once an edit is finished, not at every key.
+  connect(host_, &QLineEdit::textChanged, this, &MailDialog::dropForeignPassword);
+  connect(login_, &QLineEdit::textChanged, this, &MailDialog::dropForeignPassword);
+  connect(port_, &QSpinBox::valueChanged, this, &MailDialog::dropForeignPassword);
+  connect(host_, &QLineEdit::editingFinished, this, &MailDialog::accountChanged);
+  connect(login_, &QLineEdit::editingFinished, this, &MailDialog::accountChanged);
+  connect(port_, &QSpinBox::editingFinished, this, &MailDialog::accountChanged);
   connect(password_, &QLineEdit::textEdited, this, [this] { filledFrom_.clear(); });
   // The usual port of the other kind of TLS goes with a change of kind.
   connect(security_, &QComboBox::currentIndexChanged, this, [this] {
@@ -92,12 +97,14 @@ MailDialog::MailDialog(QSettings& settings, PasswordStore& passwords,
   });
 }
 
+void MailDialog::dropForeignPassword() {
+  if (filledFrom_.isEmpty() || filledFrom_ == mailSettings().passwordKey()) return;
+  password_->clear();
+  filledFrom_.clear();
+}
+
 void MailDialog::accountChanged() {
-  if (!filledFrom_.isEmpty()) {
-    if (filledFrom_ == mailSettings().passwordKey()) return;
-    password_->clear();
-    filledFrom_.clear();
-  }
+  dropForeignPassword();
   // A password the user typed stays; an empty box takes the new account's stored one.
   if (password_->text().isEmpty()) loadPassword();
 }

@@ -69,7 +69,9 @@ class MailDialog : public QDialog {
  private:
   void loadPassword();
   // The server, the port or the login changed: a password the key store gave for the old ones
-  // goes, and the new ones' password is looked up.
+  // goes (dropForeignPassword, at once), and once the edit is finished the new ones' password
+  // is looked up (accountChanged).
+  void dropForeignPassword();
   void accountChanged();
 
   QSettings& settings_;

@@ -477,8 +477,7 @@ void MainWindow::btnTemizleClick() {
     tables_.memFiyatKKI.EmptyTable();
     tables_.memRapor.EmptyTable();
     tables_.memStokZarar.EmptyTable();
-    progFiyat->setValue(0);
-    progKKI->setValue(0);
+    ClearProgressBars();
     edtSicilNo->clear();
     fedt_FiyatDusen->setText(QString());
     fedt_KKIArtan->setText(QString());

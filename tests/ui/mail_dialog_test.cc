@@ -151,11 +151,20 @@ TEST_F(MailDialogTest, AStoredPasswordStaysWithItsAccount) {
     void (*undo)(MailDialog&);
   } cases[] = {
       {"server", [](MailDialog& d) { d.hostEdit()->setText(QStringLiteral("kotu.example.net")); },
-       [](MailDialog& d) { d.hostEdit()->setText(QStringLiteral("posta.example.com")); }},
+       [](MailDialog& d) {
+         d.hostEdit()->setText(QStringLiteral("posta.example.com"));
+         Q_EMIT d.hostEdit()->editingFinished();
+       }},
       {"port", [](MailDialog& d) { d.portEdit()->setValue(25); },
-       [](MailDialog& d) { d.portEdit()->setValue(587); }},
+       [](MailDialog& d) {
+         d.portEdit()->setValue(587);
+         Q_EMIT d.portEdit()->editingFinished();
+       }},
       {"login", [](MailDialog& d) { d.loginEdit()->setText(QStringLiteral("baska")); },
-       [](MailDialog& d) { d.loginEdit()->setText(QStringLiteral("eczane")); }},
+       [](MailDialog& d) {
+         d.loginEdit()->setText(QStringLiteral("eczane"));
+         Q_EMIT d.loginEdit()->editingFinished();
+       }},
   };
   for (const auto& c : cases) {
     c.change(dialog);
@@ -164,6 +173,11 @@ TEST_F(MailDialogTest, AStoredPasswordStaysWithItsAccount) {
     c.undo(dialog);
     EXPECT_EQ(dialog.passwordEdit()->text(), QStringLiteral("çok gizli")) << c.what;
   }
+  // The key store is asked only once an edit is finished, not at every keystroke.
+  const int reads = store.reads;
+  QTest::keyClicks(dialog.hostEdit(), QStringLiteral("x"));
+  QTest::keyClick(dialog.hostEdit(), Qt::Key_Backspace);
+  EXPECT_EQ(store.reads, reads);
   // A password the user types for the other server is the user's, and is stored under that
   // server's key after a send.
   dialog.hostEdit()->setText(QStringLiteral("yeni.example.com"));
