@@ -62,7 +62,7 @@ BENCHMARK(BM_PackExtendedFloat);
 void BM_AmountsX87(benchmark::State& state) {
   for (auto _ : state) {
     for (double price : Prices()) {
-      const testing::X87Amounts a = testing::X87AmountsForPrice(price);
+      const test::X87Amounts a = test::X87AmountsForPrice(price);
       benchmark::DoNotOptimize(a.loss);
       benchmark::DoNotOptimize(a.vat);
     }
@@ -73,7 +73,7 @@ BENCHMARK(BM_AmountsX87);
 
 void BM_RoundCurrencyX87(benchmark::State& state) {
   for (auto _ : state) {
-    for (double price : Prices()) benchmark::DoNotOptimize(testing::X87RoundCurrency(price * 1.08));
+    for (double price : Prices()) benchmark::DoNotOptimize(test::X87RoundCurrency(price * 1.08));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Prices().size()));
 }
@@ -82,9 +82,9 @@ BENCHMARK(BM_RoundCurrencyX87);
 void BM_PackX87(benchmark::State& state) {
   for (auto _ : state) {
     for (double price : Prices()) {
-      const testing::X87Amounts a = testing::X87AmountsForPrice(price);
+      const test::X87Amounts a = test::X87AmountsForPrice(price);
       benchmark::DoNotOptimize(a.vat);
-      benchmark::DoNotOptimize(testing::X87RoundCurrency(a.loss));
+      benchmark::DoNotOptimize(test::X87RoundCurrency(a.loss));
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Prices().size()));

@@ -86,17 +86,17 @@ class FuzzSheet : public SheetSource {
   std::vector<SheetCell> footer_;
 };
 
-testing::ReadCell Expected(const SheetCell& cell) {
+test::ReadCell Expected(const SheetCell& cell) {
   switch (cell.kind) {
     case SheetCell::Kind::kText: {
       // FreeXL hands texts out as C strings: a text comes back up to its first NUL.
       const qsizetype nul = cell.text.indexOf(QChar(u'\0'));
-      return testing::TextCell((nul < 0 ? cell.text : cell.text.left(nul)).toStdString());
+      return test::TextCell((nul < 0 ? cell.text : cell.text.left(nul)).toStdString());
     }
     case SheetCell::Kind::kNumber:
-      return testing::NumberCell(cell.number);
+      return test::NumberCell(cell.number);
     default:
-      return testing::EmptyCell();
+      return test::EmptyCell();
   }
 }
 
@@ -109,13 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   XlsWorkbookWriter writer;
   Check(writer.write(sheet, file));
 
-  const testing::ReadWorkbook book = testing::ReadWithFreeXl(file);
+  const test::ReadWorkbook book = test::ReadWithFreeXl(file);
   Check(book.error.empty());
   Check(book.sheets.size() == 1);
-  std::vector<std::vector<testing::ReadCell>> expected;
+  std::vector<std::vector<test::ReadCell>> expected;
   expected.emplace_back();
   for (int c = 0; c < sheet.ColumnCount(); ++c) {
-    expected.back().push_back(testing::TextCell(sheet.Caption(c).toStdString()));
+    expected.back().push_back(test::TextCell(sheet.Caption(c).toStdString()));
   }
   for (int r = 0; r < sheet.RowCount(); ++r) {
     expected.emplace_back();
@@ -129,8 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(rows.size() <= expected.size());
   for (std::size_t r = 0; r < expected.size(); ++r) {
     for (std::size_t c = 0; c < expected[r].size(); ++c) {
-      const testing::ReadCell got =
-          r < rows.size() && c < rows[r].size() ? rows[r][c] : testing::EmptyCell();
+      const test::ReadCell got =
+          r < rows.size() && c < rows[r].size() ? rows[r][c] : test::EmptyCell();
       Check(got == expected[r][c]);
     }
   }

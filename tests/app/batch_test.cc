@@ -26,7 +26,7 @@
 #include "tests/app/calculation_fixture.h"
 #include "tests/output/xls_readers.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 struct Result {
@@ -681,4 +681,4 @@ TEST_F(Batch, OutWithoutTheOutputModuleNamesIt) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

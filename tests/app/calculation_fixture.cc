@@ -8,7 +8,7 @@
 #include "store/embedded_store.h"
 #include "tools/pharmacy_db/pharmacy_sql.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 std::set<std::string> CodesOf(const char* file) {
@@ -93,4 +93,4 @@ std::set<std::string> CalculationTest::WorkingFolderFiles() const {
   return files;
 }
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

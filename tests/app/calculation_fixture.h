@@ -17,7 +17,7 @@
 #include "tests/core/temp_dir.h"
 #include "tests/pharmacydb/server_database.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 // Codes of the shipped reference lists, by what they are.
 struct Codes {
@@ -103,6 +103,6 @@ class CalculationTest : public ::testing::Test {
   TestView view_;
 };
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_APP_CALCULATION_FIXTURE_H_

@@ -12,7 +12,7 @@
 #include "store/embedded_store.h"
 #include "tests/app/calculation_fixture.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 const std::string kDefaultFolder = "Rapor";
@@ -489,4 +489,4 @@ TEST_F(CalculationRun, WarnsOfUnreadLinesEmptyListsAndIllFormedUtf8) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

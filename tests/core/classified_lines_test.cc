@@ -14,7 +14,7 @@ namespace tolvar {
 namespace {
 
 // A price cut only, B both causes, C KKI only, D in no list.
-using testing::MakeReferenceLists;
+using test::MakeReferenceLists;
 
 std::string Line(const std::string& firm, const std::string& barcode, const std::string& drug) {
   return "\"Fiyat\";\"8680000000000\";\"" + firm + "\";\"" + barcode + "\";\"" + drug +
@@ -25,12 +25,12 @@ std::string Line(const std::string& firm, const std::string& barcode, const std:
 // the usual code, empty lines and one line longer than a whole batch.
 std::string MixedList() {
   std::string text = "\"Durum\";\"GLN\";\"Firma\";\"Barkod\";\"Ilac\";\"Seri\"\r\n";
-  const std::string barcodes[] = {std::string("0") + testing::kA,
-                                  std::string("0") + testing::kB,
-                                  std::string("0") + testing::kC,
-                                  std::string("0") + testing::kD,
-                                  "ABC" + std::string(testing::kA),
-                                  testing::kB,
+  const std::string barcodes[] = {std::string("0") + test::kA,
+                                  std::string("0") + test::kB,
+                                  std::string("0") + test::kC,
+                                  std::string("0") + test::kD,
+                                  "ABC" + std::string(test::kA),
+                                  test::kB,
                                   ""};
   for (int i = 0; i < 9000; ++i) {
     const std::string drug = i == 1234 ? std::string(600 * 1024, 'X') : "ILAC " + std::to_string(i);
@@ -42,7 +42,7 @@ std::string MixedList() {
 
 // Every line comes out once, in order, cut and classified as the pass would one by one.
 TEST(ClassifiedLines, HandsOutEveryLineInOrderAsTheSteppedRulesSay) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const std::string text = MixedList();
   const auto path = dir.Write("liste.csv", text);
   const ReferenceLists lists = MakeReferenceLists();
@@ -99,7 +99,7 @@ TEST(ClassifiedLines, HandsOutEveryLineInOrderAsTheSteppedRulesSay) {
 
 // A pass that stops early (Ctrl-C, an error) ends the helper, which may be waiting for room.
 TEST(ClassifiedLines, StoppingEarlyEndsTheHelper) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const auto path = dir.Write("liste.csv", MixedList());
   const ReferenceLists lists = MakeReferenceLists();
   LossTables tables;

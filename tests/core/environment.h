@@ -8,7 +8,7 @@
 
 #include "core/file_open.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 // Note: on Windows an empty value removes the variable.
 inline void SetEnv(const char* name, const std::string& utf8Value) {
@@ -28,6 +28,6 @@ inline void UnsetEnv(const char* name) {
 #endif
 }
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_CORE_ENVIRONMENT_H_

@@ -16,8 +16,8 @@
 namespace tolvar {
 namespace {
 
-using testing::Bits;
-using testing::FromBits;
+using test::Bits;
+using test::FromBits;
 
 // Prices where a slip in the rounding shows: zeros, the ends of the double range (subnormals,
 // overflow of × 1.08), exact halves of 1/10000 and their neighbours, cents, specials.
@@ -93,14 +93,14 @@ std::vector<double> EdgeValues() {
 // Checks one value against the x87 unit; returns false (after a failure message) on a mismatch.
 bool AgreesWithX87(double price) {
   const PackAmounts ours = AmountsForPrice(price);
-  const testing::X87Amounts x87 = testing::X87AmountsForPrice(price);
+  const test::X87Amounts x87 = test::X87AmountsForPrice(price);
   if (Bits(ours.loss) != Bits(x87.loss) || Bits(ours.vat) != Bits(x87.vat) ||
-      Bits(RoundCurrency(price)) != Bits(testing::X87RoundCurrency(price)) ||
-      Bits(RoundCurrency(ours.loss)) != Bits(testing::X87RoundCurrency(x87.loss))) {
+      Bits(RoundCurrency(price)) != Bits(test::X87RoundCurrency(price)) ||
+      Bits(RoundCurrency(ours.loss)) != Bits(test::X87RoundCurrency(x87.loss))) {
     ADD_FAILURE() << "price bits " << std::hex << Bits(price) << " (" << price << "): loss "
                   << Bits(ours.loss) << " vs " << Bits(x87.loss) << ", vat " << Bits(ours.vat)
                   << " vs " << Bits(x87.vat) << ", rounded " << Bits(RoundCurrency(price))
-                  << " vs " << Bits(testing::X87RoundCurrency(price));
+                  << " vs " << Bits(test::X87RoundCurrency(price));
     return false;
   }
   return true;

@@ -51,7 +51,7 @@ class TurkishFolder : public ::testing::Test {
     ASSERT_EQ(std::fwrite(kListText.data(), 1, kListText.size(), file.get()), kListText.size());
   }
 
-  testing::TempDir dir_;
+  test::TempDir dir_;
   std::filesystem::path folder_;
   std::filesystem::path list_;
 };

@@ -19,8 +19,8 @@ namespace tolvar {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FileBytes;
-using testing::TempDir;
+using test::FileBytes;
+using test::TempDir;
 
 // Only the files the test made: no temporary file is ever left behind.
 std::size_t Entries(const fs::path& folder) {

@@ -20,7 +20,7 @@ std::vector<std::string> ReadAll(LineReader& reader) {
 }
 
 // The reader must cut exactly as SplitLines does on the whole text, and count as many lines.
-void ExpectSameAsSplitting(const testing::TempDir& dir, const std::string& text) {
+void ExpectSameAsSplitting(const test::TempDir& dir, const std::string& text) {
   const auto path = dir.Write("list.csv", text);
   LineReader reader(path);
   const std::vector<std::string> expected = SplitLines(text);
@@ -31,7 +31,7 @@ void ExpectSameAsSplitting(const testing::TempDir& dir, const std::string& text)
 }
 
 TEST(LineReader, CutsAndCountsAsTheWholeText) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const char* cases[] = {"",          "a",          "a\r\n",      "a\r\nb",   "a\rb\nc\r\nd",
                          "\r\n\r\n",  "\n",         "\r",         "\r\r\n",   "a\n\rb",
                          "x\r\n\r",   "\n\n\nz\n"};
@@ -42,7 +42,7 @@ TEST(LineReader, CutsAndCountsAsTheWholeText) {
 }
 
 TEST(LineReader, LinesAcrossChunksAndLongerThanAChunk) {
-  testing::TempDir dir;
+  test::TempDir dir;
   constexpr std::size_t kChunk = 1 << 20;
   // A CR LF pair split by the chunk boundary ends one line, not two.
   std::string split(kChunk - 1, 'a');
@@ -61,7 +61,7 @@ TEST(LineReader, LinesAcrossChunksAndLongerThanAChunk) {
 // A UTF-8 list with a few ill-formed parts is read as UTF-8, "?" for each part, and the lines
 // that held one are noted, by number from 1; a Windows-1254 list notes none.
 TEST(LineReader, NotesTheLinesOfIllFormedUtf8) {
-  testing::TempDir dir;
+  test::TempDir dir;
   struct Case {
     std::string text;
     std::vector<std::string> lines;
@@ -88,7 +88,7 @@ TEST(LineReader, NotesTheLinesOfIllFormedUtf8) {
 }
 
 TEST(LineReader, AMissingFileOrAFolderIsAnErrorOfItsKind) {
-  testing::TempDir dir;
+  test::TempDir dir;
   try {
     LineReader reader(dir.path() / "yok.csv");
     FAIL() << "no error";

@@ -16,16 +16,16 @@ namespace tolvar {
 namespace {
 
 // Codes from reference_codes.h; E has no price row here.
-using testing::kA;
-using testing::kB;
-using testing::kC;
-using testing::kD;
-using testing::kE;
+using test::kA;
+using test::kB;
+using test::kC;
+using test::kD;
+using test::kE;
 
 const std::string kFiyatIndirimi = "Fiyat \xDDndirimi";
 const std::string kKamuIndirimi = "Kamu \xDDndirimi";
 
-ReferenceLists MakeLists() { return testing::MakeReferenceLists(); }
+ReferenceLists MakeLists() { return test::MakeReferenceLists(); }
 
 std::string Line(std::string_view firm, std::string_view code, std::string_view serial,
                  std::string_view depot = "Liste Deposu") {
@@ -95,7 +95,7 @@ class LossPassTest : public ::testing::Test {
 
   std::string DetailText(int row, int field) { return tables.memStokZarar.Text(row, field); }
 
-  testing::TempDir dir;
+  test::TempDir dir;
   LossTables tables;
   ReferenceLists lists = MakeLists();
   RecordingProgress progress;

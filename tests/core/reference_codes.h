@@ -7,7 +7,7 @@
 
 #include "core/reference_list.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 inline constexpr const char* kA = "8690000000011";
 inline constexpr const char* kB = "8690000000028";
@@ -21,6 +21,6 @@ inline ReferenceLists MakeReferenceLists() {
           ReferenceList(std::string(kB) + "\r\n")};
 }
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_CORE_REFERENCE_CODES_H_

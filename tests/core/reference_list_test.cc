@@ -11,7 +11,7 @@ namespace tolvar {
 namespace {
 
 TEST(LoadReferenceList, EveryLineEndsInCrLfWhateverTheFileUsed) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const std::string expected = "\"GTIN\"\r\n8690000000001\r\n8690000000002\r\n";
   EXPECT_EQ(LoadReferenceList(dir.Write("crlf", expected)).Text(), expected);
   EXPECT_EQ(LoadReferenceList(dir.Write("lf", "\"GTIN\"\n8690000000001\n8690000000002\n")).Text(),

@@ -11,15 +11,15 @@ namespace tolvar {
 namespace {
 
 TEST(Settings, EnvironmentOverridesTheDefaults) {
-  testing::UnsetEnv("TOLVAR_WORKDIR");
-  testing::UnsetEnv("TOLVAR_DATABASE");
-  testing::UnsetEnv("TOLVAR_DB_USER");
-  testing::UnsetEnv("TOLVAR_DB_PASSWORD");
+  test::UnsetEnv("TOLVAR_WORKDIR");
+  test::UnsetEnv("TOLVAR_DATABASE");
+  test::UnsetEnv("TOLVAR_DB_USER");
+  test::UnsetEnv("TOLVAR_DB_PASSWORD");
 #ifdef _WIN32
   const Settings defaults = Settings::FromEnvironment();
   EXPECT_EQ(defaults.workDir.native(), L"c:\\zelk\\Zaviri");
 #else
-  testing::SetEnv("HOME", "/home/eczaci");
+  test::SetEnv("HOME", "/home/eczaci");
   const Settings defaults = Settings::FromEnvironment();
   EXPECT_EQ(defaults.workDir, std::filesystem::path("/home/eczaci/zelk/Zaviri"));
 #endif
@@ -28,35 +28,35 @@ TEST(Settings, EnvironmentOverridesTheDefaults) {
   EXPECT_EQ(defaults.dbPassword, Settings::Defaults().dbPassword);
   EXPECT_EQ(defaults.dbConnectTimeoutSeconds, 10);
 
-  testing::SetEnv("TOLVAR_WORKDIR", "/tmp/w");
-  testing::SetEnv("TOLVAR_DATABASE", "localhost:/db/x.fdb");
-  testing::SetEnv("TOLVAR_DB_USER", "U");
-  testing::SetEnv("TOLVAR_DB_PASSWORD", "");
-  testing::SetEnv("TOLVAR_DB_CONNECT_TIMEOUT", "3");
+  test::SetEnv("TOLVAR_WORKDIR", "/tmp/w");
+  test::SetEnv("TOLVAR_DATABASE", "localhost:/db/x.fdb");
+  test::SetEnv("TOLVAR_DB_USER", "U");
+  test::SetEnv("TOLVAR_DB_PASSWORD", "");
+  test::SetEnv("TOLVAR_DB_CONNECT_TIMEOUT", "3");
   const Settings s = Settings::FromEnvironment();
   EXPECT_EQ(s.dbConnectTimeoutSeconds, 3);
   for (const char* unusable : {"0", "-5", "3s", "x"}) {
-    testing::SetEnv("TOLVAR_DB_CONNECT_TIMEOUT", unusable);
+    test::SetEnv("TOLVAR_DB_CONNECT_TIMEOUT", unusable);
     EXPECT_EQ(Settings::FromEnvironment().dbConnectTimeoutSeconds, 10) << unusable;
   }
-  testing::UnsetEnv("TOLVAR_DB_CONNECT_TIMEOUT");
+  test::UnsetEnv("TOLVAR_DB_CONNECT_TIMEOUT");
   EXPECT_EQ(s.workDir, std::filesystem::path("/tmp/w"));
   EXPECT_EQ(s.database, "localhost:/db/x.fdb");
   EXPECT_EQ(s.dbUser, "U");
 #ifndef _WIN32  // there an empty value removes the variable
   EXPECT_EQ(s.dbPassword, "");
 #endif
-  testing::UnsetEnv("TOLVAR_WORKDIR");
-  testing::UnsetEnv("TOLVAR_DATABASE");
-  testing::UnsetEnv("TOLVAR_DB_USER");
-  testing::UnsetEnv("TOLVAR_DB_PASSWORD");
+  test::UnsetEnv("TOLVAR_WORKDIR");
+  test::UnsetEnv("TOLVAR_DATABASE");
+  test::UnsetEnv("TOLVAR_DB_USER");
+  test::UnsetEnv("TOLVAR_DB_PASSWORD");
 }
 
 TEST(Settings, WorkingFolderWithTurkishLettersComesWhole) {
   const std::string folder = "/tmp/\u00C7al\u0131\u015Fma \u0130\u011Fd\u0131r";  // Çalışma İğdır
-  testing::SetEnv("TOLVAR_WORKDIR", folder);
+  test::SetEnv("TOLVAR_WORKDIR", folder);
   EXPECT_EQ(Settings::FromEnvironment().workDir, PathFromUtf8(folder));
-  testing::UnsetEnv("TOLVAR_WORKDIR");
+  test::UnsetEnv("TOLVAR_WORKDIR");
 }
 
 TEST(WorkingFiles, AllLiveUnderTheWorkingFolder) {

@@ -88,7 +88,7 @@ TEST(StockLossHeader, IsFoundAnywhereInTheLineButOnlyWhole) {
 }
 
 TEST(ReadStockLossList, SplitsAtEveryKindOfLineBreak) {
-  testing::TempDir dir;
+  test::TempDir dir;
   EXPECT_EQ(ReadStockLossList(dir.Write("a.csv", "a\r\nb\rc\nd")),
             (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(ReadStockLossList(dir.Write("b.csv", "a\r\n\r\nb\r\n")),
@@ -98,7 +98,7 @@ TEST(ReadStockLossList, SplitsAtEveryKindOfLineBreak) {
 }
 
 TEST(ReadStockLossList, FilesThatCannotBeReadAreTurkishErrorsNamingThem) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const std::filesystem::path folder = dir.path() / PathFromUtf8("klas\xC3\xB6r.csv");
   std::filesystem::create_directory(folder);  // "klasör.csv"
   const std::string separator(1, static_cast<char>(std::filesystem::path::preferred_separator));

@@ -22,7 +22,7 @@ std::string FirstLine(LineReader& reader) {
 // Surveyed ahead, the list reads from its first line, and the errors of opening and surveying
 // wait for the pass.
 TEST(SurveyedList, SurveyedAheadReadsFromTheStartAndKeepsErrorsForThePass) {
-  testing::TempDir dir;
+  test::TempDir dir;
   SurveyedList list(dir.Write("liste.csv", "bir\r\niki\r\n"));
   list.SurveyAhead();
   LineReader& reader = list.Reader();
@@ -51,7 +51,7 @@ TEST(SurveyedList, SurveyedAheadReadsFromTheStartAndKeepsErrorsForThePass) {
 // A pipe is left to the pass: reading it ahead could wait for a writer that never comes, and
 // it can be read only once.
 TEST(SurveyedList, APipeIsNotReadAhead) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const auto pipe = dir.path() / "boru";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   SurveyedList list(pipe);

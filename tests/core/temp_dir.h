@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 class TempDir {
  public:
@@ -49,6 +49,6 @@ inline std::string FileBytes(const std::filesystem::path& path) {
   return octets;
 }
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_CORE_TEMP_DIR_H_

@@ -14,7 +14,7 @@
 #define TOLVAR_HAVE_X87_LONG_DOUBLE 0
 #endif
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 inline std::uint64_t Bits(double value) {
   std::uint64_t bits;
@@ -46,6 +46,6 @@ struct X87Amounts {
 }
 #endif
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_CORE_X87_REFERENCE_H_

@@ -25,12 +25,12 @@
 namespace tolvar {
 namespace {
 
-using testing::AddFirm;
-using testing::PdfInfo;
-using testing::PdfPages;
-using testing::PdfText;
-using testing::ShippedTemplate;
-using testing::TempDir;
+using test::AddFirm;
+using test::PdfInfo;
+using test::PdfPages;
+using test::PdfText;
+using test::ShippedTemplate;
+using test::TempDir;
 
 const QLocale kTurkish(QLocale::Turkish, QLocale::Turkey);
 
@@ -81,7 +81,7 @@ TEST_F(InvoiceReportPdf, EmptyTableShowsCaptionsAndZeroTotals) {
       << info.toStdString();
   EXPECT_TRUE(info.contains(QStringLiteral("Title:           Stok Zararı Fatura Özeti")));
   EXPECT_TRUE(info.contains(QStringLiteral("Creator:         Tolvar")));
-  const QString fonts = QString::fromStdString(testing::CommandOutput("pdffonts '" + pdf_.string() + "'"));
+  const QString fonts = QString::fromStdString(test::CommandOutput("pdffonts '" + pdf_.string() + "'"));
   EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
   EXPECT_FALSE(fonts.contains(QRegularExpression(QStringLiteral(" no +no +no ")))) << fonts.toStdString();
 
@@ -260,7 +260,7 @@ TEST_F(InvoiceReportPdf, TitleTakesTheCurrentRowEvenAfterSorting) {
 
 TEST_F(InvoiceReportPdf, FailedWriteKeepsTheOldFile) {
   Write();
-  const std::string before = testing::FileBytes(pdf_);
+  const std::string before = test::FileBytes(pdf_);
   ASSERT_FALSE(before.empty());
   PdfReportExporter exporter;
   const PreparedReport report = PrepareInvoiceReport(ShippedTemplate(), tables_.memRapor);
@@ -276,7 +276,7 @@ TEST_F(InvoiceReportPdf, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(written);
   }
   if (!written) {
-    EXPECT_EQ(testing::FileBytes(pdf_), before);
+    EXPECT_EQ(test::FileBytes(pdf_), before);
   }
 }
 
@@ -285,7 +285,7 @@ TEST_F(InvoiceReportPdf, FailedWriteKeepsTheOldFile) {
 TEST_F(InvoiceReportPdf, AFullDiskKeepsTheGoodPdfAndSaysSo) {
   for (int i = 0; i < 60; ++i) AddFirm(tables_.memRapor, "Firma " + std::to_string(i), 1, i);
   Write();
-  const std::string before = testing::FileBytes(pdf_);
+  const std::string before = test::FileBytes(pdf_);
   ASSERT_GT(before.size(), 16000u);
   const PreparedReport report = PrepareInvoiceReport(ShippedTemplate(), tables_.memRapor);
   std::signal(SIGXFSZ, SIG_IGN);
@@ -300,7 +300,7 @@ TEST_F(InvoiceReportPdf, AFullDiskKeepsTheGoodPdfAndSaysSo) {
   EXPECT_FALSE(written);
   EXPECT_TRUE(exporter.errorString().contains(QStringLiteral("diskte yer kalmadı")))
       << exporter.errorString().toStdString();
-  EXPECT_EQ(testing::FileBytes(pdf_), before);
+  EXPECT_EQ(test::FileBytes(pdf_), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                           std::filesystem::directory_iterator()),
             1);
@@ -314,7 +314,7 @@ TEST_F(InvoiceReportPdf, ControlCharactersBecomeBlanksInEveryExport) {
   ASSERT_EQ(report.rows.size(), 1u);
   EXPECT_EQ(report.rows[0].firmName, QStringLiteral("Ali Veli Ecza Deposu"));
   for (const auto& file : WriteHtmlAndText(report)) {
-    const QString content = QString::fromUtf8(testing::FileBytes(file));
+    const QString content = QString::fromUtf8(test::FileBytes(file));
     EXPECT_TRUE(content.contains(QStringLiteral("Ali Veli Ecza Deposu"))) << file;
     for (const QChar c : content) {
       const char16_t u = c.unicode();
@@ -353,7 +353,7 @@ TEST_F(InvoiceReportPdf, CutNamesAreMarkedAndPagesNumbered) {
   EXPECT_FALSE(shown.contains(QStringLiteral("Çağlayan Şubesi")));
 
   for (const auto& file : WriteHtmlAndText(report)) {
-    const QString content = QString::fromStdString(testing::FileBytes(file));
+    const QString content = QString::fromStdString(test::FileBytes(file));
     EXPECT_TRUE(content.contains(QStringLiteral("Firma 07 Uluslararası"))) << file;
     EXPECT_TRUE(content.contains(QStringLiteral("…"))) << file;
     EXPECT_FALSE(content.contains(QStringLiteral("Çağlayan Şubesi"))) << file;

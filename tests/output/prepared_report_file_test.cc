@@ -25,13 +25,13 @@ QImage Render(const PreparedReport& report, std::size_t page) {
 PreparedReport SampleReport() {
   LossTables tables;
   for (int i = 0; i < 52; ++i) {
-    testing::AddFirm(tables.memRapor, "Firma " + std::to_string(i) + " \xDE\xFD\xF0", 2, 10.8 + i);
+    test::AddFirm(tables.memRapor, "Firma " + std::to_string(i) + " \xDE\xFD\xF0", 2, 10.8 + i);
   }
-  return PrepareInvoiceReport(testing::ShippedTemplate(), tables.memRapor);
+  return PrepareInvoiceReport(test::ShippedTemplate(), tables.memRapor);
 }
 
 TEST(PreparedReportFile, OpenedReportRendersTheSamePages) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const PreparedReport report = SampleReport();
   ASSERT_EQ(report.pages.size(), 2u);
   SavePreparedReport(report, dir.path() / "rapor.tzr");
@@ -59,9 +59,9 @@ TEST(PreparedReportFile, OpenedReportRendersTheSamePages) {
 }
 
 TEST(PreparedReportFile, DamagedOrForeignFilesAreRefused) {
-  testing::TempDir dir;
+  test::TempDir dir;
   SavePreparedReport(SampleReport(), dir.path() / "rapor.tzr");
-  const std::string good = testing::FileBytes(dir.path() / "rapor.tzr");
+  const std::string good = test::FileBytes(dir.path() / "rapor.tzr");
   std::string newer = good;
   newer[11] = '\x02';  // the version's low octet
   struct Case {

@@ -18,7 +18,7 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 QT_END_NAMESPACE
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 inline QJsonObject ReadBack(const QString& kind, const std::filesystem::path& file) {
   QProcess process;
@@ -33,6 +33,6 @@ inline QJsonObject ReadBack(const QString& kind, const std::filesystem::path& fi
   return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_OUTPUT_READ_BACK_H_

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 constexpr double kLeft = 10.0;
@@ -139,4 +139,4 @@ PreparedReport BuildReport(const std::vector<TestFirm>& firms, const TestTitle& 
   return report;
 }
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

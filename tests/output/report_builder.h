@@ -11,7 +11,7 @@
 
 #include "output/prepared_report.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 struct TestFirm {
   QString name;
@@ -34,6 +34,6 @@ std::vector<TestFirm> NumberedFirms(int count);
 // The legal note as the report prints it.
 QString LegalNoteText();
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_OUTPUT_REPORT_BUILDER_H_

@@ -23,12 +23,12 @@
 namespace tolvar {
 namespace {
 
-using testing::BuildReport;
-using testing::FileBytes;
-using testing::NumberedFirms;
-using testing::ReadBack;
-using testing::TempDir;
-using testing::TestFirm;
+using test::BuildReport;
+using test::FileBytes;
+using test::NumberedFirms;
+using test::ReadBack;
+using test::TempDir;
+using test::TestFirm;
 
 // A firm name that breaks careless writers: markup, the separator, quotes, a formula.
 const QString kNastyName = QStringLiteral("=HYPERLINK(\"x\");<b>Ağır & Şık</b>");
@@ -103,17 +103,17 @@ TEST(CsvReportExporter, ATurkishSpreadsheetReadsTheAmountsAsNumbers) {
       dir.path().string() + "' '" + file.string() + "' >'" + (dir.path() / "soffice.log").string() +
       "' 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << FileBytes(dir.path() / "soffice.log");
-  const testing::ReadWorkbook book = testing::ReadWithOpenpyxl(dir.path() / "fatura.xlsx");
+  const test::ReadWorkbook book = test::ReadWithOpenpyxl(dir.path() / "fatura.xlsx");
   ASSERT_EQ(book.error, "");
   const auto& rows = book.sheets.at(0).rows;
   ASSERT_GE(rows.size(), 6u + std::size(amounts) + 5u);
   for (std::size_t i = 0; i < std::size(amounts); ++i) {
-    EXPECT_EQ(rows[6 + i].at(3), testing::NumberCell(amounts[i])) << amounts[i];
+    EXPECT_EQ(rows[6 + i].at(3), test::NumberCell(amounts[i])) << amounts[i];
   }
   double total = 0;
   for (double amount : amounts) total += std::round(amount * 100) / 100;
   EXPECT_NEAR(rows[7 + std::size(amounts)].at(3).number, total, 1e-6);
-  EXPECT_EQ(rows[7 + std::size(amounts)].at(3).kind, testing::ReadCell::Kind::kNumber);
+  EXPECT_EQ(rows[7 + std::size(amounts)].at(3).kind, test::ReadCell::Kind::kNumber);
 }
 
 TEST(CsvReportExporter, QuotesOnlyWhatNeedsIt) {
@@ -160,7 +160,7 @@ TEST(HtmlReportExporter, DeclaresUtf8AndEscapesEveryText) {
   EXPECT_TRUE(texts.contains(QStringLiteral("Selçuk Ecza Deposu")));
   EXPECT_TRUE(texts.contains(QStringLiteral(" 1234.50 ")));  // blanks kept
   // The note's line break is kept (as HTML writes line breaks).
-  EXPECT_TRUE(texts.contains(testing::LegalNoteText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+  EXPECT_TRUE(texts.contains(test::LegalNoteText().replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
 }
 
 TEST(TextReportExporter, SixtyFirmsGiveTwoPagesWithoutEmptyLinesOrMargin) {
@@ -216,7 +216,7 @@ TEST(TextReportExporter, SixtyFirmsGiveTwoPagesWithoutEmptyLinesOrMargin) {
   EXPECT_EQ(second[16], QStringLiteral("Not:"));
   QStringList note;
   for (qsizetype i = 17; i < second.size(); ++i) note << second[i].trimmed();
-  EXPECT_EQ(QStringLiteral("Not:\r\n") + note.join(QLatin1Char(' ')), testing::LegalNoteText());
+  EXPECT_EQ(QStringLiteral("Not:\r\n") + note.join(QLatin1Char(' ')), test::LegalNoteText());
   for (qsizetype i = 17; i < second.size(); ++i) EXPECT_LE(second[i].size(), 134);
 }
 
@@ -240,7 +240,7 @@ TEST(TextReportExporter, NoteBrokenByTheLayoutIsStillShownWhole) {
     EXPECT_LE(line.size(), 134);
   }
   EXPECT_EQ(words.join(QLatin1Char(' ')).simplified(),
-            testing::LegalNoteText().replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified());
+            test::LegalNoteText().replace(QStringLiteral("\r\n"), QStringLiteral(" ")).simplified());
 }
 
 TEST(TextReportExporter, OptionsKeepEmptyLinesMarginAndPagesTogether) {
@@ -376,7 +376,7 @@ TEST(XlsxReportExporter, EmptyReportHasCaptionsAndZeroTotals) {
   TempDir dir;
   const auto file = dir.path() / "bos.xlsx";
   XlsxReportExporter exporter;
-  ASSERT_TRUE(exporter.write(BuildReport({}, testing::TestTitle{"", "", "", ""}), file));
+  ASSERT_TRUE(exporter.write(BuildReport({}, test::TestTitle{"", "", "", ""}), file));
   const Sheet sheet{ReadBack(QStringLiteral("xlsx"), file)};
   EXPECT_EQ(sheet.at(6, 2)[QStringLiteral("value")].toString(), QStringLiteral("Firma Adı"));
   EXPECT_EQ(sheet.at(8, 3)[QStringLiteral("value")].toString(), QStringLiteral("Toplam"));

@@ -17,7 +17,7 @@ const std::vector<FieldDef>& InvoiceFields() {
 }
 
 TEST(ReportTemplateReader, ShippedTemplateHasTheInvoiceLayout) {
-  const ReportTemplate t = testing::ShippedTemplate();
+  const ReportTemplate t = test::ShippedTemplate();
   EXPECT_EQ(t.dataSet, "frRapor");
   EXPECT_EQ(t.pageSize, QSizeF(220, 297));
   EXPECT_EQ(t.marginTop, 10);
@@ -148,7 +148,7 @@ TEST(ReportTemplateReader, TinyFontInATallBoxLaysOut) {
   const ReportTemplate report =
       ReadReportTemplate(content, QStringLiteral("şablon.fr3"), InvoiceFields());
   LossTables tables;
-  testing::AddFirm(tables.memRapor, "ABC ECZA DEPOSU", 1, 5.4);
+  test::AddFirm(tables.memRapor, "ABC ECZA DEPOSU", 1, 5.4);
   const PreparedReport prepared = PrepareInvoiceReport(report, tables.memRapor);
   ASSERT_FALSE(prepared.pages.empty());
   QStringList texts;
@@ -158,7 +158,7 @@ TEST(ReportTemplateReader, TinyFontInATallBoxLaysOut) {
 }
 
 TEST(ReportTemplateReader, MissingFileIsAnErrorWithItsPath) {
-  testing::TempDir dir;
+  test::TempDir dir;
   try {
     ReadReportTemplateFile(dir.path() / "yok.fr3", InvoiceFields());
     ADD_FAILURE() << "no error";

@@ -13,7 +13,7 @@
 #include "core/loss_tables.h"
 #include "output/report_template_reader.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 inline std::filesystem::path ShippedTemplatePath() {
   return std::filesystem::path(TOLVAR_SOURCE_DIR) / "data" / "frZararListesi.fr3";
@@ -64,6 +64,6 @@ inline QString PdfInfo(const std::filesystem::path& pdf) {
   return QString::fromStdString(CommandOutput("pdfinfo '" + pdf.string() + "'"));
 }
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_OUTPUT_REPORT_TEST_UTIL_H_

@@ -20,8 +20,8 @@
 namespace tolvar {
 namespace {
 
-using testing::ReadBack;
-using testing::TempDir;
+using test::ReadBack;
+using test::TempDir;
 
 QString Native(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
@@ -347,7 +347,7 @@ TEST(SmtpMailSender, LineBreaksInAddressesOrSubjectAreRefusedBeforeConnecting) {
 TEST(SendReport, AttachesTheReportInTheChosenFormat) {
   TlsServer tls;
   const SmtpServer& server = tls.server;
-  const PreparedReport report = testing::BuildReport(testing::NumberedFirms(60));
+  const PreparedReport report = test::BuildReport(test::NumberedFirms(60));
   CsvReportExporter csv;
   MailMessage message = Invoice();
   message.attachments.clear();

@@ -9,7 +9,7 @@
 
 #include "tests/core/temp_dir.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 ReadCell TextCell(const std::string& utf8) { return {ReadCell::Kind::kText, utf8, 0, {}}; }
 ReadCell NumberCell(double value) { return {ReadCell::Kind::kNumber, {}, value, {}}; }
@@ -120,4 +120,4 @@ ReadWorkbook ReadWithOpenpyxl(const std::filesystem::path& file) {
   return ReadWithPython("read_xlsx.py", "openpyxl", file);
 }
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 struct ReadCell {
   enum class Kind { kEmpty, kText, kNumber };
@@ -42,6 +42,6 @@ ReadCell TextCell(const std::string& utf8);
 ReadCell NumberCell(double value);
 ReadCell EmptyCell();
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_OUTPUT_XLS_READERS_H_

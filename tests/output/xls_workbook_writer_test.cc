@@ -15,7 +15,7 @@
 #include "tests/core/temp_dir.h"
 #include "tests/output/xls_readers.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 const QString kMoney = QStringLiteral(",0.00;-,0.00");
@@ -419,4 +419,4 @@ TEST(XlsWorkbookWriter, AFolderThatCannotBeWrittenKeepsTheExistingFile) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

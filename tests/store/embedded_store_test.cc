@@ -12,8 +12,8 @@
 namespace tolvar {
 namespace {
 
-using testing::ReadWholeFile;
-using testing::ScratchDir;
+using test::ReadWholeFile;
+using test::ScratchDir;
 
 struct ShippedItem {
   int position;

@@ -15,7 +15,7 @@
 namespace tolvar {
 namespace {
 
-using testing::FileBytes;
+using test::FileBytes;
 
 const std::filesystem::path kSource = TOLVAR_SOURCE_DIR;
 
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureWorkbook,
 
 TEST(ReadPriceWorkbook, AnUnreadableWorkbookIsAnErrorNamingIt) {
   const auto dir = std::filesystem::path(TOLVAR_TEST_DATA_DIR);
-  testing::TempDir temp;
+  test::TempDir temp;
   for (const auto& path :
        {dir / "damaged.xls", dir / "not_a_workbook.xls", temp.path() / "yok.xls"}) {
     LossTables tables;
@@ -140,7 +140,7 @@ struct CountingWait : WaitIndicator {
 };
 
 TEST(ImportPriceWorkbook, WritesTheWorkbookAndAppendsItsRowsEachTime) {
-  testing::TempDir work;
+  test::TempDir work;
   std::filesystem::create_directory(work.path() / "Rapor");
   const auto file = work.path() / "Rapor" / "dsf_fiyat_listesi.xls";
   std::ofstream(file) << std::string(400000, 'x');  // an older, longer file is replaced whole
@@ -158,7 +158,7 @@ TEST(ImportPriceWorkbook, WritesTheWorkbookAndAppendsItsRowsEachTime) {
 }
 
 TEST(ImportPriceWorkbook, AMissingFolderStopsItBeforeAnyRow) {
-  testing::TempDir work;
+  test::TempDir work;
   LossTables tables;
   try {
     ImportPriceWorkbook(EmbeddedStore(), work.path() / "Rapor" / "dsf_fiyat_listesi.xls",

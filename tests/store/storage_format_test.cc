@@ -11,8 +11,8 @@
 namespace tolvar {
 namespace {
 
-using testing::Load;
-using testing::SampleOctets;
+using test::Load;
+using test::SampleOctets;
 
 std::string Image(const TmxStorage& storage) {
   std::ostringstream out;

@@ -12,7 +12,7 @@
 namespace tolvar {
 namespace {
 
-using testing::Load;
+using test::Load;
 
 // A store whose items bear `names`, in this order.
 void AddNamed(TmxStorage& storage, const std::vector<std::string>& names) {
@@ -128,7 +128,7 @@ TEST(StoreItems, FileNameAndFileSizeAcceptValuesOnlyWhileLoading) {
 TEST(StoreItems, StoreSizesAreTheSumsOfItsItems) {
   TmxStorage storage;
   EXPECT_EQ(storage.Ratio(), "100%");
-  const std::string first = testing::SampleOctets(30000);
+  const std::string first = test::SampleOctets(30000);
   const std::string second(5000, 'x');
   Load(storage, storage.Add(), first);
   Load(storage, storage.Add(), second);

@@ -12,7 +12,7 @@
 #include "store/storage.h"
 #include "tests/core/temp_dir.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 using ScratchDir = TempDir;
 
@@ -52,6 +52,6 @@ inline std::string SampleOctets(std::size_t n) {
   return octets;
 }
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_STORE_STORE_TEST_UTIL_H_

@@ -11,7 +11,7 @@
 namespace tolvar {
 namespace {
 
-using testing::Bits;
+using test::Bits;
 
 #if TOLVAR_HAVE_X87_LONG_DOUBLE
 TEST(WorkbookAmounts, EveryPriceAgreesWithX87) {
@@ -23,10 +23,10 @@ TEST(WorkbookAmounts, EveryPriceAgreesWithX87) {
   for (int r = 0; r < prices.RecordCount(); ++r) {
     const double price = prices.Float(r, price_field::kFiyat);
     const PackAmounts ours = AmountsForPrice(price);
-    const testing::X87Amounts x87 = testing::X87AmountsForPrice(price);
+    const test::X87Amounts x87 = test::X87AmountsForPrice(price);
     ASSERT_EQ(Bits(ours.loss), Bits(x87.loss)) << "row " << r << ", price " << price;
     ASSERT_EQ(Bits(ours.vat), Bits(x87.vat)) << "row " << r << ", price " << price;
-    ASSERT_EQ(Bits(RoundCurrency(ours.loss)), Bits(testing::X87RoundCurrency(x87.loss)))
+    ASSERT_EQ(Bits(RoundCurrency(ours.loss)), Bits(test::X87RoundCurrency(x87.loss)))
         << "row " << r << ", price " << price;
   }
 }

@@ -11,7 +11,7 @@ namespace tolvar {
 namespace {
 
 TEST(ReadPriceWorkbook, ReadsFromAFolderWithTurkishLetters) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const std::filesystem::path folder =
       dir.path() / PathFromUtf8("\u00C7al\u0131\u015Fma \u015Eubesi \u0130\u011Fd\u0131r") / "Rapor";
   std::filesystem::create_directories(folder);

@@ -17,12 +17,12 @@
 namespace tolvar {
 namespace {
 
-using testing::Load;
-using testing::ReadWholeFile;
-using testing::SampleOctets;
-using testing::ScratchDir;
-using testing::SetRawContent;
-using testing::WriteWholeFile;
+using test::Load;
+using test::ReadWholeFile;
+using test::SampleOctets;
+using test::ScratchDir;
+using test::SetRawContent;
+using test::WriteWholeFile;
 
 std::string LengthField(std::uint32_t length) {
   return std::string{static_cast<char>(length & 0xFF), static_cast<char>(length >> 8 & 0xFF),

@@ -20,7 +20,7 @@
 #include "ui/table_roles.h"
 #include "ui/view_sheet.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 QString Q(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
@@ -358,4 +358,4 @@ TEST(DetailExport, TheSaveDialogAppendsTheSuffixAndRemembersThePath) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

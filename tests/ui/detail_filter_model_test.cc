@@ -5,7 +5,7 @@
 #include "ui/loss_table_model.h"
 #include "ui/table_roles.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 class DetailView : public ::testing::Test {
@@ -81,4 +81,4 @@ TEST_F(DetailView, FiltersByAColumnsValueAndFootsTheRowsShown) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

@@ -5,7 +5,7 @@
 #include "tests/ui/modal_answerer.h"
 #include "ui/error_report.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 TEST(ErrorReport, AddsAFullStopAfterLettersAndDigits) {
@@ -46,4 +46,4 @@ TEST(ErrorReport, ShowsAnErrorBoxAndAPlainNotice) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

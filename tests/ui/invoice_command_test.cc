@@ -13,7 +13,7 @@
 namespace tolvar {
 namespace {
 
-using testing::AddFirm;
+using test::AddFirm;
 
 class RecordingView : public InvoiceReportView {
  public:
@@ -43,7 +43,7 @@ class InvoiceCommandTest : public ::testing::Test {
     InvoiceCommand(tables_.memRapor, files_.reportTemplate, view_).ShowInvoiceReport();
   }
 
-  testing::TempDir dir_;
+  test::TempDir dir_;
   WorkingFiles files_;
   LossTables tables_;
   RecordingView view_;
@@ -62,8 +62,8 @@ TEST_F(InvoiceCommandTest, MissingTemplateShowsTheMessageWithItsPath) {
 TEST_F(InvoiceCommandTest, TemplateDeletedWhileRunningThenWrittenAgain) {
   AddFirm(tables_.memRapor, "Beta", 1, 1);
   WriteReportTemplate(EmbeddedStore(), files_);
-  EXPECT_EQ(testing::FileBytes(files_.reportTemplate),
-            testing::FileBytes(testing::ShippedTemplatePath()));
+  EXPECT_EQ(test::FileBytes(files_.reportTemplate),
+            test::FileBytes(test::ShippedTemplatePath()));
   Run();
   EXPECT_EQ(view_.previews.size(), 1u);
   DeleteReportTemplate(files_);
@@ -74,14 +74,14 @@ TEST_F(InvoiceCommandTest, TemplateDeletedWhileRunningThenWrittenAgain) {
   // A longer file left at the path is replaced, with nothing of it left.
   dir_.Write("frZararListesi.fr3", std::string(50000, 'x'));
   WriteReportTemplate(EmbeddedStore(), files_);
-  EXPECT_EQ(testing::FileBytes(files_.reportTemplate),
-            testing::FileBytes(testing::ShippedTemplatePath()));
+  EXPECT_EQ(test::FileBytes(files_.reportTemplate),
+            test::FileBytes(test::ShippedTemplatePath()));
   Run();
   EXPECT_EQ(view_.previews.size(), 2u);
 }
 
 TEST_F(InvoiceCommandTest, DamagedTemplateIsAnErrorNamingItsLine) {
-  std::string content = testing::FileBytes(testing::ShippedTemplatePath());
+  std::string content = test::FileBytes(test::ShippedTemplatePath());
   const std::size_t at = content.find("height=\"24\"");
   ASSERT_NE(at, std::string::npos);
   content.replace(at, 11, "height=\"2x\"");

@@ -15,7 +15,7 @@
 #include "ui/number_formats.h"
 #include "ui/table_roles.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 void AddFirm(MemTable& table, const char* firm, int count, double amount) {
@@ -240,4 +240,4 @@ TEST(LossGrid, ACutCellShowsItsWholeTextAsItsToolTip) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

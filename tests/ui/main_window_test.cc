@@ -33,7 +33,7 @@
 #include "ui/program_fonts.h"
 #include "output/turkish_fonts.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 // A working folder of the test process's own: the window writes the report template there
@@ -281,9 +281,9 @@ TEST(MainWindow, DetailGridOffersTheExportMenu) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 void AddDetail(MemTable& table, int number, const char* firm, double price) {
@@ -344,9 +344,9 @@ TEST(MainWindow, DetailGridSortsByAHeaderClickAndFiltersThroughItsArrow) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 TEST(MainWindow, BothMenuEntriesExportTheDetailGridAsItStands) {
@@ -375,4 +375,4 @@ TEST(MainWindow, BothMenuEntriesExportTheDetailGridAsItStands) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

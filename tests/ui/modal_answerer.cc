@@ -12,7 +12,7 @@
 
 #include "ui/msg_dlg.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 ModalAnswerer::ModalAnswerer() {
   timer_.setInterval(5);
@@ -88,4 +88,4 @@ void ModalAnswerer::ThenChooseFile(const QString& file) {
   });
 }
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

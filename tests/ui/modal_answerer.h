@@ -14,7 +14,7 @@
 
 class QWidget;
 
-namespace tolvar::testing {
+namespace tolvar::test {
 
 struct SeenDialog {
   QString className;  // "tolvar::MsgDlg", "QMessageBox", "QFileDialog"
@@ -51,6 +51,6 @@ class ModalAnswerer : public QObject {
 // The text a dialog shows (message dialog, message box), for checks.
 QString DialogText(QWidget* dialog);
 
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
 
 #endif  // TOLVAR_TESTS_UI_MODAL_ANSWERER_H_

@@ -11,7 +11,7 @@
 #include "ui/msg_dlg.h"
 #include "ui/msg_dlg_layout.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 struct LayoutCase {
@@ -212,4 +212,4 @@ TEST(MsgDlg, ShowMsgDlgReturnsThePressedButton) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test

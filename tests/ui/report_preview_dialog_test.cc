@@ -35,10 +35,10 @@ namespace {
 PreparedReport SixtyFirms() {
   LossTables tables;
   for (int i = 1; i <= 60; ++i) {
-    testing::AddFirm(tables.memRapor, "Firma " + std::string(i < 10 ? "0" : "") + std::to_string(i),
+    test::AddFirm(tables.memRapor, "Firma " + std::string(i < 10 ? "0" : "") + std::to_string(i),
                      1, i);
   }
-  return PrepareInvoiceReport(testing::ShippedTemplate(), tables.memRapor);
+  return PrepareInvoiceReport(test::ShippedTemplate(), tables.memRapor);
 }
 
 TEST(ReportPreviewDialog, PagesKeysAndZoom) {
@@ -199,13 +199,13 @@ TEST(ReportPreviewDialog, ExportMenuRunsRegisteredExports) {
 }
 
 TEST(ReportPreviewDialog, PrintsEveryPageOrARange) {
-  testing::TempDir dir;
+  test::TempDir dir;
   ReportPreviewDialog dialog(SixtyFirms(), {});
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString((dir.path() / "yazici.pdf").string()));
   ASSERT_TRUE(dialog.printTo(printer));
-  QStringList pages = testing::PdfPages(dir.path() / "yazici.pdf");
+  QStringList pages = test::PdfPages(dir.path() / "yazici.pdf");
   ASSERT_EQ(pages.size(), 2);
   EXPECT_TRUE(pages[0].contains(QStringLiteral("Firma 49")));
   EXPECT_TRUE(pages[1].contains(QStringLiteral("Genel Toplam")));
@@ -213,7 +213,7 @@ TEST(ReportPreviewDialog, PrintsEveryPageOrARange) {
   printer.setOutputFileName(QString::fromStdString((dir.path() / "ikinci.pdf").string()));
   printer.setFromTo(2, 2);
   ASSERT_TRUE(dialog.printTo(printer));
-  pages = testing::PdfPages(dir.path() / "ikinci.pdf");
+  pages = test::PdfPages(dir.path() / "ikinci.pdf");
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(QStringLiteral("Firma 60")));
 }
@@ -236,7 +236,7 @@ void PrintToFile(QWidget* shown, const QString& file) {
 }
 
 TEST(ReportPreviewDialog, PrintsOnTheReportsOwnPaperUnlessTheUserChoosesAnother) {
-  testing::TempDir dir;
+  test::TempDir dir;
   ReportPreviewDialog dialog(SixtyFirms(), {});
   EXPECT_NEAR(PaperMillimetres(dialog.printer()).width(), 220, 0.1);
   EXPECT_NEAR(PaperMillimetres(dialog.printer()).height(), 297, 0.1);
@@ -245,21 +245,21 @@ TEST(ReportPreviewDialog, PrintsOnTheReportsOwnPaperUnlessTheUserChoosesAnother)
   // hand back Letter.
   const QString file = QString::fromStdString((dir.path() / "dosya.pdf").string());
   {
-    testing::ModalAnswerer answerer;
+    test::ModalAnswerer answerer;
     answerer.Then([&](QWidget* shown) { PrintToFile(shown, file); });
     dialog.print();
     EXPECT_TRUE(answerer.done());
   }
-  EXPECT_EQ(testing::PdfPages(dir.path() / "dosya.pdf").size(), 2);
-  EXPECT_TRUE(testing::PdfInfo(dir.path() / "dosya.pdf")
+  EXPECT_EQ(test::PdfPages(dir.path() / "dosya.pdf").size(), 2);
+  EXPECT_TRUE(test::PdfInfo(dir.path() / "dosya.pdf")
                   .contains(QRegularExpression(
                       QStringLiteral("Page size:\\s+62[34](\\.\\d+)? x 84[12](\\.\\d+)? pts"))))
-      << testing::PdfInfo(dir.path() / "dosya.pdf").toStdString();
+      << test::PdfInfo(dir.path() / "dosya.pdf").toStdString();
   EXPECT_NEAR(PaperMillimetres(dialog.printer()).width(), 220, 0.1);
 
   // A cancelled dialog leaves the paper as it was.
   {
-    testing::ModalAnswerer answerer;
+    test::ModalAnswerer answerer;
     answerer.Then([](QWidget* shown) { static_cast<QDialog*>(shown)->reject(); });
     dialog.print();
   }
@@ -268,7 +268,7 @@ TEST(ReportPreviewDialog, PrintsOnTheReportsOwnPaperUnlessTheUserChoosesAnother)
   // A4 chosen in the printer properties is printed on, and stays for the next print.
   const QString a4File = QString::fromStdString((dir.path() / "a4.pdf").string());
   {
-    testing::ModalAnswerer answerer;
+    test::ModalAnswerer answerer;
     answerer.Then([](QWidget* shown) {
       auto* properties = shown->findChild<QPushButton*>(QStringLiteral("properties"));
       ASSERT_NE(properties, nullptr);
@@ -293,10 +293,10 @@ TEST(ReportPreviewDialog, PrintsOnTheReportsOwnPaperUnlessTheUserChoosesAnother)
     dialog.print();
     EXPECT_TRUE(answerer.done());
   }
-  EXPECT_TRUE(testing::PdfInfo(dir.path() / "a4.pdf")
+  EXPECT_TRUE(test::PdfInfo(dir.path() / "a4.pdf")
                   .contains(QRegularExpression(
                       QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))))
-      << testing::PdfInfo(dir.path() / "a4.pdf").toStdString();
+      << test::PdfInfo(dir.path() / "a4.pdf").toStdString();
   EXPECT_NEAR(PaperMillimetres(dialog.printer()).width(), 210, 0.1);
   EXPECT_NEAR(PaperMillimetres(dialog.printer()).height(), 297, 0.1);
 
@@ -308,7 +308,7 @@ TEST(ReportPreviewDialog, PrintsOnTheReportsOwnPaperUnlessTheUserChoosesAnother)
 
 TEST(ReportPreviewDialog, PageSetupWithoutAChoiceKeepsTheReportsPaper) {
   ReportPreviewDialog dialog(SixtyFirms(), {});
-  testing::ModalAnswerer answerer;
+  test::ModalAnswerer answerer;
   answerer.Then([](QWidget* shown) { static_cast<QDialog*>(shown)->accept(); });
   dialog.pageSetup();
   EXPECT_TRUE(answerer.done());
@@ -317,12 +317,12 @@ TEST(ReportPreviewDialog, PageSetupWithoutAChoiceKeepsTheReportsPaper) {
 }
 
 TEST(ReportPreviewDialog, SavedReportOpensWithTheSamePages) {
-  testing::TempDir dir;
+  test::TempDir dir;
   ReportPreviewDialog dialog(SixtyFirms(), {});
   dialog.savePreparedReport(dir.path() / "rapor.tzr");
 
   LossTables empty;
-  ReportPreviewDialog other(PrepareInvoiceReport(testing::ShippedTemplate(), empty.memRapor), {});
+  ReportPreviewDialog other(PrepareInvoiceReport(test::ShippedTemplate(), empty.memRapor), {});
   EXPECT_EQ(other.pageCount(), 1);
   other.openPreparedReport(dir.path() / "rapor.tzr");
   EXPECT_EQ(other.pageCount(), 2);
@@ -335,11 +335,11 @@ TEST(ReportPreviewDialog, SavedReportOpensWithTheSamePages) {
 }
 
 TEST(ReportPreviewDialog, FileExportWritesThePdf) {
-  testing::TempDir dir;
+  test::TempDir dir;
   const PreparedReport report = SixtyFirms();
   PdfReportExporter exporter;
   ASSERT_TRUE(RunFileExport(nullptr, exporter, report, dir.path() / "fatura.pdf"));
-  EXPECT_EQ(testing::PdfPages(dir.path() / "fatura.pdf").size(), 2);
+  EXPECT_EQ(test::PdfPages(dir.path() / "fatura.pdf").size(), 2);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@
 #include "ui/main_window.h"
 #include "ui/report_preview_dialog.h"
 
-namespace tolvar::testing {
+namespace tolvar::test {
 namespace {
 
 const QString kCompleted = QStringLiteral("Aktarım Tamamlandı");
@@ -367,4 +367,4 @@ TEST_F(WindowRun, DetailGridGivesTheDrugNamesRoom) {
 }
 
 }  // namespace
-}  // namespace tolvar::testing
+}  // namespace tolvar::test
