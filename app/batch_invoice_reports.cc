@@ -4,11 +4,8 @@
 
 #include "core/cp1254.h"
 #include "core/error.h"
-#include "output/invoice_report_layout.h"
-#include "core/invoice_table_order.h"
-#include "output/report_exporter_factory.h"
-#include "output/report_template_reader.h"
-#include "output/unicode_text.h"
+#include "output/export/report_exporter_factory.h"
+#include "output/report/invoice_report.h"
 #include "store/embedded_store.h"
 
 namespace tolvar {
@@ -23,20 +20,15 @@ void WriteInvoiceReports(MemTable& invoiceTable, const TmxStorage& store,
   std::ostringstream content;
   store.SaveToStream(store.ItemAt(kReportTemplateItem), content);
   const std::string octets = content.str();
-  const ReportTemplate reportTemplate =
-      ReadReportTemplate(QByteArray(octets.data(), static_cast<qsizetype>(octets.size())),
-                         QStringLiteral("frZararListesi.fr3"), invoiceTable.Fields());
-  SortInvoiceTable(invoiceTable);
-  const PreparedReport report = PrepareInvoiceReport(reportTemplate, invoiceTable);
+  const PreparedReport report = PrepareInvoiceReport(
+      invoiceTable, QByteArray(octets.data(), static_cast<qsizetype>(octets.size())),
+      QStringLiteral("frZararListesi.fr3"));
   for (const std::string& format : formats) {
-    const std::unique_ptr<ReportExporter> exporter =
-        MakeReportExporter(QString::fromStdString(format));
+    const std::unique_ptr<ReportExporter> exporter = MakeReportExporter(format);
     if (!exporter) {
       throw Error(ErrorKind::kInvalidArgument, Utf8ToCp1254("Bilinmeyen biçim: " + format));
     }
-    if (!exporter->write(report, folder / InvoiceReportFileName(format))) {
-      throw Error(ToCp1254(exporter->errorString()));
-    }
+    exporter->Write(report, folder / InvoiceReportFileName(format));
   }
 }
 

@@ -5,44 +5,49 @@
 #include <QString>
 
 #include "app/batch_invoice_reports.h"
-#include "output/keychain_password_store.h"
-#include "output/mail_message.h"
-#include "output/report_mail.h"
-#include "output/smtp_mail_sender.h"
+#include "core/error.h"
+#include "core/file_error.h"
+#include "output/export/report_formats.h"
+#include "output/mail/keychain_password_store.h"
+#include "output/mail/mail_message.h"
+#include "output/mail/report_mail.h"
+#include "output/mail/smtp_mail_sender.h"
+#include "output/unicode_text.h"
 
 namespace tolvar {
 namespace {
 
 QString Setting(const char* name) { return qEnvironmentVariable(name).trimmed(); }
 
-bool Fail(std::string& error, const QString& text) {
-  error = "Hata: " + text.toStdString();
-  return false;
+[[noreturn]] void Fail(const QString& text) {
+  throw Error(ErrorKind::kInvalidArgument, ToCp1254(text));
 }
 
 }  // namespace
 
-bool MailInvoiceFiles(const std::filesystem::path& folder, const std::vector<std::string>& formats,
-                      const std::string& to, std::string& error) {
+void MailInvoiceFiles(const std::filesystem::path& folder, const std::vector<std::string>& formats,
+                      const std::string& to) {
   SmtpAccount account;
   account.host = Setting("TOLVAR_SMTP_HOST");
   if (account.host.isEmpty()) {
-    return Fail(error, QStringLiteral("E-posta gönderilemedi: TOLVAR_SMTP_HOST (posta sunucusu) "
+    Fail(QStringLiteral("E-posta gönderilemedi: TOLVAR_SMTP_HOST (posta sunucusu) "
                                       "ayarlanmamış."));
   }
   const QString security = Setting("TOLVAR_SMTP_SECURITY");
-  if (!security.isEmpty() && !ParseSmtpSecurity(security, &account.security)) {
-    return Fail(error, QStringLiteral("E-posta gönderilemedi: TOLVAR_SMTP_SECURITY “%1” olamaz; "
+  const std::optional<SmtpSecurity> parsed = ParseSmtpSecurity(security);
+  if (!security.isEmpty() && !parsed) {
+    Fail(QStringLiteral("E-posta gönderilemedi: TOLVAR_SMTP_SECURITY “%1” olamaz; "
                                       "starttls ya da tls olmalı.")
                            .arg(security));
   }
+  if (parsed) account.security = *parsed;
   const QString port = Setting("TOLVAR_SMTP_PORT");
   account.port = account.security == SmtpSecurity::kImplicitTls ? 465 : 587;
   if (!port.isEmpty()) {
     bool ok = false;
     account.port = port.toInt(&ok);
     if (!ok || account.port < 1 || account.port > 65535) {
-      return Fail(error, QStringLiteral("E-posta gönderilemedi: TOLVAR_SMTP_PORT “%1” bir bağlantı "
+      Fail(QStringLiteral("E-posta gönderilemedi: TOLVAR_SMTP_PORT “%1” bir bağlantı "
                                         "noktası değil.")
                              .arg(port));
     }
@@ -51,10 +56,11 @@ bool MailInvoiceFiles(const std::filesystem::path& folder, const std::vector<std
   account.caFile = Setting("TOLVAR_SMTP_CA_FILE");
   account.password = qEnvironmentVariable("TOLVAR_SMTP_PASSWORD");
   if (!account.login.isEmpty() && account.password.isEmpty()) {
-    KeychainPasswordStore store;
-    if (store.read(SmtpPasswordKey(account.login, account.host, account.port),
-                   &account.password) != PasswordStore::Status::kFound) {
-      return Fail(error, QStringLiteral("E-posta gönderilemedi: %1 kullanıcısının şifresi yok "
+    const PasswordStore::Entry stored =
+        KeychainPasswordStore().Read(SmtpPasswordKey(account.login, account.host, account.port));
+    account.password = stored.password;
+    if (stored.status != PasswordStore::Status::kFound) {
+      Fail(QStringLiteral("E-posta gönderilemedi: %1 kullanıcısının şifresi yok "
                                         "(TOLVAR_SMTP_PASSWORD ayarlanmamış, anahtar deposunda da "
                                         "kayıtlı değil).")
                              .arg(account.login));
@@ -64,7 +70,7 @@ bool MailInvoiceFiles(const std::filesystem::path& folder, const std::vector<std
   MailMessage message;
   message.from = Setting("TOLVAR_SMTP_FROM");
   if (message.from.isEmpty()) {
-    return Fail(error, QStringLiteral("E-posta gönderilemedi: TOLVAR_SMTP_FROM (gönderen adresi) "
+    Fail(QStringLiteral("E-posta gönderilemedi: TOLVAR_SMTP_FROM (gönderen adresi) "
                                       "ayarlanmamış."));
   }
   message.to = SplitAddresses(QString::fromStdString(to));
@@ -74,17 +80,18 @@ bool MailInvoiceFiles(const std::filesystem::path& folder, const std::vector<std
     const std::filesystem::path path = folder / InvoiceReportFileName(format);
     QFile file(QString::fromStdU16String(path.u16string()));
     if (!file.open(QIODevice::ReadOnly)) {
-      return Fail(error, QStringLiteral("E-posta gönderilemedi: “%1” okunamadı.")
-                             .arg(file.fileName()));
+      throw FileError(FileAction::kRead, path, ErrorKind::kIoError, ToCp1254(file.errorString()));
     }
+    const ReportFormat* known = FindReportFormat(format);
     const QString suffix = QString::fromStdString(format);
-    message.attachments.push_back({QStringLiteral("Stok Zararı Faturası.") + suffix,
-                                   AttachmentType(suffix), file.readAll()});
+    message.attachments.push_back(
+        {QStringLiteral("Stok Zararı Faturası.") + suffix,
+         known != nullptr ? QString::fromUtf8(known->mimeType.data(),
+                                              static_cast<qsizetype>(known->mimeType.size()))
+                          : QStringLiteral("application/octet-stream"),
+         file.readAll()});
   }
-
-  SmtpMailSender sender;
-  if (!sender.send(account, message)) return Fail(error, sender.errorString());
-  return true;
+  SmtpMailSender().Send(account, message);
 }
 
 }  // namespace tolvar

@@ -20,10 +20,10 @@
 namespace tolvar {
 
 // Sends folder/stok_zarari_faturasi.<format> for each format to `to` (addresses separated by
-// ";" or ","). Needs a QCoreApplication. False with a Turkish line in `error` (UTF-8) when the
+// ";" or ","). Needs a QCoreApplication. Throws tolvar::Error (Turkish) when the
 // settings are incomplete or the send fails; the password never appears in it.
-bool MailInvoiceFiles(const std::filesystem::path& folder, const std::vector<std::string>& formats,
-                      const std::string& to, std::string& error);
+void MailInvoiceFiles(const std::filesystem::path& folder, const std::vector<std::string>& formats,
+                      const std::string& to);
 
 }  // namespace tolvar
 

@@ -4,6 +4,7 @@
 
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "output/export/report_formats.h"
 
 namespace tolvar {
 namespace {
@@ -18,11 +19,10 @@ std::vector<std::string> ParseFormats(const std::string& list) {
     for (char& c : name) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    const auto& known = BatchFormats();
-    if (std::find(known.begin(), known.end(), name) == known.end()) {
+    if (FindReportFormat(name) == nullptr) {
       throw Error(ErrorKind::kInvalidArgument,
                   Utf8ToCp1254("Bilinmeyen biçim: \"" + name + "\" (--formats " + list +
-                               "); biçimler: pdf, html, csv, txt, xlsx"));
+                               "); biçimler: " + ReportFormatSuffixes()));
     }
     if (std::find(formats.begin(), formats.end(), name) == formats.end()) {
       formats.push_back(name);
@@ -33,11 +33,6 @@ std::vector<std::string> ParseFormats(const std::string& list) {
 }
 
 }  // namespace
-
-const std::vector<std::string>& BatchFormats() {
-  static const std::vector<std::string> formats{"pdf", "html", "csv", "txt", "xlsx"};
-  return formats;
-}
 
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
   BatchOptions options;
@@ -91,7 +86,7 @@ std::string BatchUsage() {
          "  --yes          sicil numarası boşken sorulan soruya Evet der\n"
          "  --json         eczane bilgisini ve tabloları JSON olarak yazar\n"
          "  --out KLASÖR   fatura ve ayrıntı listesi dosyalarının klasörü\n"
-         "  --formats LİSTE faturanın biçimleri, virgülle: pdf, html, csv, txt, xlsx\n"
+         "  --formats LİSTE faturanın biçimleri, virgülle: " + ReportFormatSuffixes() + "\n"
          "                 (varsayılan pdf)\n"
          "  --mail ADRES   faturayı bu biçimlerde e-postayla gönderir (birden çok adres ; ile)\n"
          "E-posta ayarları: TOLVAR_SMTP_HOST, TOLVAR_SMTP_PORT, TOLVAR_SMTP_SECURITY (starttls ya da\n"

@@ -27,12 +27,9 @@ struct BatchOptions {
   bool json = false;
   bool help = false;
   std::string outDir;
-  std::vector<std::string> formats{"pdf"};  // each one of BatchFormats(), no repeats
+  std::vector<std::string> formats{"pdf"};  // suffixes of ReportFormats(), no repeats
   std::string mailTo;                        // UTF-8; empty: no mail
 };
-
-// The invoice formats that --formats accepts, in the order they are written.
-const std::vector<std::string>& BatchFormats();
 
 // Throws tolvar::Error with a Turkish message for an unknown option or a missing value.
 BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments);

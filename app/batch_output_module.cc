@@ -18,8 +18,9 @@ extern "C" TOLVAR_MODULE_EXPORT bool tolvar_write_batch_outputs(
   using namespace tolvar;
   if (request == nullptr || request->version != kBatchOutputModuleVersion) return false;
   try {
-    return WriteBatchOutputs(*request->tables, *request->store, request->folder, request->formats,
-                             request->mailTo, request->argc, request->argv, request->error);
+    WriteBatchOutputs(*request->tables, *request->store, request->folder, request->formats,
+                      request->mailTo, request->argc, request->argv);
+    return true;
   } catch (const std::bad_alloc&) {
     request->error = "Hata: Yeterli bellek yok; çıktılar yazılamadı.";
   } catch (const std::exception& e) {

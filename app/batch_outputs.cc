@@ -11,32 +11,27 @@
 #include "core/file_error.h"
 #include "core/file_open.h"
 #include "core/file_replacement.h"
-#include "output/detail_list_sheet.h"
-#include "output/xls_workbook_writer.h"
+#include "core/text_file.h"
+#include "output/xls/detail_list_sheet.h"
+#include "output/xls/xls_workbook_writer.h"
 
 namespace tolvar {
 
-bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
+void WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
-                       const std::string& mailTo, int argc, char** argv, std::string& error) {
+                       const std::string& mailTo, int argc, char** argv) {
   std::error_code code;
   if (std::filesystem::exists(folder, code) && !std::filesystem::is_directory(folder, code)) {
-    error = "Hata: \"" + PathToUtf8(folder) + "\" bir klasör değil, bir dosya; çıktılar yazılmadı.";
-    return false;
+    throw Error(ErrorKind::kInvalidArgument,
+                "\"" + PathText(folder) + "\" " +
+                    Utf8ToCp1254("bir klasör değil, bir dosya; çıktılar yazılmadı."));
   }
   std::filesystem::create_directories(folder, code);
-  if (code) {
-    error = "Hata: " + Cp1254ToUtf8(FileError(FileAction::kCreate, folder, code).what());
-    return false;
-  }
+  if (code) throw FileError(FileAction::kCreate, folder, code);
   // Every file of the folder goes into place at the end, together, or none does: a failure
   // leaves the folder as it was, not a mix of this run's files and an earlier run's.
   FileReplacementGroup files;
-  XlsWorkbookWriter writer;
-  if (!writer.write(DetailListSheet(tables.memStokZarar), folder / kDetailWorkbookName)) {
-    error = "Kaydetme sırasında hata oluştu: " + writer.errorString().toStdString();
-    return false;
-  }
+  XlsWorkbookWriter().Write(DetailListSheet(tables.memStokZarar), folder / kDetailWorkbookName);
   // The report engine measures fonts: it needs Qt's GUI side, though no screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // Qt's notes about its surroundings (a missing XDG_RUNTIME_DIR, the offscreen platform) are
@@ -46,15 +41,9 @@ bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
   QGuiApplication application(argc, argv);
   // Qt has just set the C locale to the user's; the writers' libraries need the classic one.
   PinClassicLocale();
-  try {
-    WriteInvoiceReports(tables.memRapor, store, folder, formats);
-    files.CommitAll();
-  } catch (const std::exception& e) {
-    error = "Hata: " + Cp1254ToUtf8(e.what());
-    return false;
-  }
-  if (!mailTo.empty()) return MailInvoiceFiles(folder, formats, mailTo, error);
-  return true;
+  WriteInvoiceReports(tables.memRapor, store, folder, formats);
+  files.CommitAll();
+  if (!mailTo.empty()) MailInvoiceFiles(folder, formats, mailTo);
 }
 
 }  // namespace tolvar

@@ -20,13 +20,13 @@ inline constexpr const char* kDetailWorkbookName = "stok_zarar_listesi.xls";
 // Writes the detail workbook, then the invoice reports (the invoice table is sorted as the
 // invoice command sorts it), creating `folder` when needed. Makes its own QGuiApplication from
 // argc and argv (offscreen unless QT_QPA_PLATFORM says otherwise). The files go into place
-// together once every one is complete; returns false at the first failure, with the Turkish
-// line to show in `error` (UTF-8), and the folder then holds what it held before.
+// together once every one is complete; at the first failure it throws tolvar::Error (Turkish,
+// naming the file), and the folder then holds what it held before.
 // With `mailTo`, the invoice files, once in place, are sent as one message to those addresses
 // (app/batch_mail.h); a send that fails is a failure of the run.
-bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
+void WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
-                       const std::string& mailTo, int argc, char** argv, std::string& error);
+                       const std::string& mailTo, int argc, char** argv);
 
 }  // namespace tolvar
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "core/loss_tables.h"
-#include "output/invoice_report_layout.h"
+#include "output/report/invoice_report_layout.h"
 #include "core/invoice_table_order.h"
-#include "output/pdf_report_exporter.h"
-#include "output/report_template_reader.h"
+#include "output/export/pdf_report_exporter.h"
+#include "output/report/report_template_reader.h"
 
 namespace tolvar {
 namespace {
@@ -64,7 +64,7 @@ void BM_PrepareInvoiceReport(benchmark::State& state) {
   SortInvoiceTable(tables.memRapor);
   std::size_t pages = 0;
   for (auto _ : state) {
-    const PreparedReport report = PrepareInvoiceReport(Template(), tables.memRapor);
+    const PreparedReport report = LayOutInvoiceReport(Template(), tables.memRapor);
     pages = report.pages.size();
     benchmark::DoNotOptimize(pages);
   }
@@ -75,11 +75,9 @@ BENCHMARK(BM_PrepareInvoiceReport)->Unit(benchmark::kMillisecond);
 void BM_WritePdf(benchmark::State& state) {
   LossTables tables;
   FillInvoiceTable(tables.memRapor);
-  const PreparedReport report = PrepareInvoiceReport(Template(), tables.memRapor);
+  const PreparedReport report = LayOutInvoiceReport(Template(), tables.memRapor);
   PdfReportExporter exporter;
-  for (auto _ : state) {
-    if (!exporter.write(report, PdfPath())) state.SkipWithError("PDF not written");
-  }
+  for (auto _ : state) exporter.Write(report, PdfPath());
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(PdfPath()));
 }
 BENCHMARK(BM_WritePdf)->Unit(benchmark::kMillisecond);
@@ -93,9 +91,8 @@ void BM_InvoiceReportToPdf(benchmark::State& state) {
     FillInvoiceTable(tables.memRapor);
     state.ResumeTiming();
     SortInvoiceTable(tables.memRapor);
-    const PreparedReport report = PrepareInvoiceReport(Template(), tables.memRapor);
-    PdfReportExporter exporter;
-    if (!exporter.write(report, PdfPath())) state.SkipWithError("PDF not written");
+    const PreparedReport report = LayOutInvoiceReport(Template(), tables.memRapor);
+    PdfReportExporter().Write(report, PdfPath());
     pages = report.pages.size();
   }
   state.counters["pages"] = static_cast<double>(pages);

@@ -12,9 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/error.h"
 #include "core/loss_tables.h"
-#include "output/detail_list_sheet.h"
-#include "output/xls_workbook_writer.h"
+#include "output/xls/detail_list_sheet.h"
+#include "output/xls/xls_workbook_writer.h"
 
 namespace tolvar {
 namespace {
@@ -70,12 +71,12 @@ void BM_DetailWorkbook100k(benchmark::State& state) {
   long growth = 0;
   for (auto _ : state) {
     const long before = ResidentKilobytes();
-    XlsWorkbookWriter writer;
-    const bool ok = writer.write(sheet, file, [&](int, int) {
-      growth = std::max(growth, ResidentKilobytes() - before);
-    });
-    if (!ok) {
-      state.SkipWithError(writer.errorString().toStdString().c_str());
+    try {
+      XlsWorkbookWriter().Write(sheet, file, [&](int, int) {
+        growth = std::max(growth, ResidentKilobytes() - before);
+      });
+    } catch (const Error& e) {
+      state.SkipWithError(e.what());
       break;
     }
   }

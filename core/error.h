@@ -33,6 +33,11 @@ enum class ErrorKind {
   kCancelled,          // the user stopped the run (Ctrl-C, SIGTERM, the window's stop)
   kInvalidArgument,    // a command line or a setting that cannot be used
   kInUse,              // another program holds the file or the database (a lock)
+  kTooManyColumns,     // a sheet has more columns than the workbook format holds
+  kTlsRequired,        // the mail server offers no TLS (STARTTLS) or refuses it: nothing sent
+  kTlsFailed,          // TLS could not be set up with the mail server (certificate, handshake)
+  kLoginRefused,       // the mail server refused the login
+  kMailRefused,        // the mail server refused the sender, a recipient or the message
 };
 
 class Error : public std::runtime_error {

@@ -82,9 +82,14 @@ std::string FileReason(ErrorKind kind) {
 
 Error FileError(FileAction action, const std::filesystem::path& path, ErrorKind kind,
                 const std::string& detail) {
+  return FileErrorBecause(action, path, kind, FileReason(kind), detail);
+}
+
+Error FileErrorBecause(FileAction action, const std::filesystem::path& path, ErrorKind kind,
+                       const std::string& reason, const std::string& detail) {
   return Error(kind,
                "\"" + PathText(path) + "\" " + Text("dosyası ") + ActionText(action) + ": " +
-                   FileReason(kind) + ".",
+                   reason + ".",
                detail);
 }
 

@@ -38,6 +38,11 @@ Error FileErrorFromErrno(FileAction action, const std::filesystem::path& path, i
 Error FileError(FileAction action, const std::filesystem::path& path, ErrorKind kind,
                 const std::string& detail = std::string());
 
+// The same with the caller's own reason (Windows-1254, without the final full stop), for a
+// failure that is not the system's, e.g. a workbook format's column limit.
+Error FileErrorBecause(FileAction action, const std::filesystem::path& path, ErrorKind kind,
+                       const std::string& reason, const std::string& detail = std::string());
+
 }  // namespace tolvar
 
 #endif  // TOLVAR_CORE_FILE_ERROR_H_

@@ -12,8 +12,8 @@
 #include "core/error.h"
 #include "core/loss_tables.h"
 #include "fuzz/fuzz_check.h"
-#include "output/invoice_report_layout.h"
-#include "output/report_template_reader.h"
+#include "output/report/invoice_report_layout.h"
+#include "output/report/report_template_reader.h"
 
 using tolvar::fuzz::Check;
 
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   try {
-    const PreparedReport report = PrepareInvoiceReport(reportTemplate, invoice);
+    const PreparedReport report = LayOutInvoiceReport(reportTemplate, invoice);
     Check(report.pages.size() <= static_cast<std::size_t>(invoice.RecordCount()) * 2 + 4);
   } catch (const Error&) {
   }

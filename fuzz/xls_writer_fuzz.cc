@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_file.h"
-#include "output/xls_workbook_writer.h"
+#include "output/xls/xls_workbook_writer.h"
 #include "tests/output/xls_readers.h"
 
 using tolvar::fuzz::Check;
@@ -106,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Input in(data, size);
   const FuzzSheet sheet(in);
   const auto file = fuzz::ScratchFolder() / "export.xls";
-  XlsWorkbookWriter writer;
-  Check(writer.write(sheet, file));
+  XlsWorkbookWriter().Write(sheet, file);
 
   const test::ReadWorkbook book = test::ReadWithFreeXl(file);
   Check(book.error.empty());

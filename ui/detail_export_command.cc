@@ -4,8 +4,9 @@
 
 #include <exception>
 
-#include "output/xls_workbook_writer.h"
-#include "output/xlsx_workbook_writer.h"
+#include "output/xls/xls_workbook_writer.h"
+#include "output/xls/xlsx_workbook_writer.h"
+#include "ui/export_runner.h"
 
 namespace tolvar {
 
@@ -30,8 +31,7 @@ QString SavedMessage(const std::filesystem::path& written) {
 }
 
 QString SaveFailedMessage(const QString& reason) {
-  const QString text = QStringLiteral("Kaydetme sırasında hata oluştu");
-  return reason.isEmpty() ? text : text + QStringLiteral(": ") + reason;
+  return ExportRunner::FailureText(QStringLiteral("Kaydetme sırasında hata oluştu"), reason);
 }
 
 void DetailExportCommand::Run(DetailExportEntry entry, const SheetSource& view) {
@@ -41,27 +41,17 @@ void DetailExportCommand::Run(DetailExportEntry entry, const SheetSource& view) 
   lastPath_ = *chosen;
 
   const std::filesystem::path target = ExportTargetPath(entry, *chosen);
-  const auto progress = [this](int done, int total) { dialogs_.Progress(done, total); };
-  bool written = false;
-  QString reason;
-  try {
-    if (entry == DetailExportEntry::kExcelFile) {
-      XlsxWorkbookWriter writer;
-      written = writer.write(view, target, progress);
-      reason = writer.errorString();
-    } else {
-      XlsWorkbookWriter writer;
-      written = writer.write(view, target, progress);
-      reason = writer.errorString();
-    }
-  } catch (const std::exception&) {
-    written = false;
-  }
-  dialogs_.ProgressDone();
-  if (!written) {
-    dialogs_.ShowPlainMessage(SaveFailedMessage(reason));
-    return;
-  }
+  const bool written = ExportRunner(dialogs_).Run(
+      QStringLiteral("Ayrıntı listesi kaydediliyor..."),
+      [&](const WriteProgress& progress) {
+        if (entry == DetailExportEntry::kExcelFile) {
+          XlsxWorkbookWriter().Write(view, target, progress);
+        } else {
+          XlsWorkbookWriter().Write(view, target, progress);
+        }
+      },
+      SaveFailedMessage());
+  if (!written) return;
   try {
     dialogs_.Confirm(SavedMessage(target));
   } catch (const std::exception&) {

@@ -20,20 +20,21 @@
 #include <filesystem>
 #include <optional>
 
-#include "output/sheet_source.h"
+#include "output/xls/sheet_source.h"
+#include "ui/export_feedback.h"
 
 namespace tolvar {
 
 enum class DetailExportEntry {
-  kExcelFile,  // empExceleAt, "Excel Dosyası"
-  kXlsFile,    // empXLSAt, "XLS Dosyası"
+  kExcelFile,  // "Excel Dosyası"
+  kXlsFile,    // "XLS Dosyası"
 };
 
-// What the command shows, behind an interface so that tests run it without real dialogs.
-class DetailExportDialogs {
+// What the command shows, behind an interface so that tests run it without real dialogs. The
+// export's progress and its failure go through the export feedback (ui/export_runner.h), whose
+// error box is the plain message box.
+class DetailExportDialogs : public ExportFeedback {
  public:
-  virtual ~DetailExportDialogs() = default;
-
   // The save dialog with one filter ("Excel (*.xlsx)") and a default suffix ("xlsx") that it
   // appends to a name typed without one; it asks nothing when the file exists. Returns the full
   // path, or nothing when cancelled.
@@ -43,9 +44,6 @@ class DetailExportDialogs {
   virtual void Confirm(const QString& text) = 0;
   // The plain message box.
   virtual void ShowPlainMessage(const QString& text) = 0;
-  // The export's progress, (done, total), and its end.
-  virtual void Progress(int done, int total) = 0;
-  virtual void ProgressDone() = 0;
 };
 
 class DetailExportCommand {
@@ -72,7 +70,7 @@ QString DetailExportSuffix(DetailExportEntry entry);
 std::filesystem::path ExportTargetPath(DetailExportEntry entry, const QString& chosen);
 
 // The message texts: "Kaydetme sırasında hata oluştu", followed by ": " and the writer's
-// reason (which names the file) when there is one.
+// message (which names the file) when there is one.
 QString SavedMessage(const std::filesystem::path& written);
 QString SaveFailedMessage(const QString& reason = QString());
 

@@ -16,23 +16,24 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "output/csv_report_exporter.h"
-#include "output/text_report_exporter.h"
+#include "output/export/csv_report_exporter.h"
+#include "output/export/text_report_exporter.h"
 #include "ui/error_report.h"
+#include "ui/report_exports.h"
 
 namespace tolvar {
 
 ExportSettingsDialog::ExportSettingsDialog(ReportExporter& exporter, QSettings& settings,
                                            QWidget* parent)
     : QDialog(parent), exporter_(exporter), settings_(settings) {
-  setWindowTitle(QStringLiteral("Dışa aktar: %1").arg(exporter.formatName()));
+  setWindowTitle(QStringLiteral("Dışa aktar: %1").arg(FormatName(exporter.Format())));
 
   const QString folder =
       settings_.value(QStringLiteral("Disari/Klasor"),
                       QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
           .toString();
   file_ = new QLineEdit(QDir(folder).filePath(QStringLiteral("Stok Zararı Faturası.") +
-                                               exporter.fileSuffix()));
+                                               FormatSuffix(exporter.Format())));
   file_->setMinimumWidth(380);
   auto* browse = new QPushButton(QStringLiteral("Gözat…"));
   connect(browse, &QPushButton::clicked, this, &ExportSettingsDialog::chooseFile);
@@ -82,11 +83,11 @@ ExportSettingsDialog::ExportSettingsDialog(ReportExporter& exporter, QSettings& 
     separator_->setCurrentIndex(saved >= 0 ? saved : 0);
     form->addRow(QStringLiteral("Ayırıcı:"), separator_);
     form->addRow(QString(), new QLabel(QStringLiteral("UTF-8 (Türkçe harfler için imli).")));
-  } else if (exporter_.fileSuffix() == QLatin1String("html")) {
+  } else if (FormatSuffix(exporter_.Format()) == QLatin1String("html")) {
     form->addRow(QString(), new QLabel(QStringLiteral(
                                 "Sabit genişlik, arka plan yok, ortalanmamış; boş satırlar "
                                 "korunur.")));
-  } else if (exporter_.fileSuffix() == QLatin1String("xlsx")) {
+  } else if (FormatSuffix(exporter_.Format()) == QLatin1String("xlsx")) {
     form->addRow(QString(), new QLabel(QStringLiteral(
                                 "Sayılar sayı olarak; sayfa sonları raporun sayfalarıyla aynı "
                                 "yerde.")));
@@ -103,21 +104,21 @@ ExportSettingsDialog::ExportSettingsDialog(ReportExporter& exporter, QSettings& 
 }
 
 QString ExportSettingsDialog::key(const char* name) const {
-  return QStringLiteral("Disari/%1/%2").arg(exporter_.fileSuffix(), QLatin1String(name));
+  return QStringLiteral("Disari/%1/%2").arg(FormatSuffix(exporter_.Format()), QLatin1String(name));
 }
 
 void ExportSettingsDialog::chooseFile() {
-  const QString suffix = exporter_.fileSuffix();
+  const QString suffix = FormatSuffix(exporter_.Format());
   const QString chosen = QFileDialog::getSaveFileName(
       this, windowTitle(), file_->text(),
-      QStringLiteral("%1 (*.%2)").arg(exporter_.formatName(), suffix), nullptr,
+      QStringLiteral("%1 (*.%2)").arg(FormatName(exporter_.Format()), suffix), nullptr,
       QFileDialog::DontConfirmOverwrite);
   if (!chosen.isEmpty()) file_->setText(QDir::toNativeSeparators(chosen));
 }
 
 std::filesystem::path ExportSettingsDialog::target() const {
   QString path = QDir::fromNativeSeparators(file_->text().trimmed());
-  const QString suffix = QLatin1Char('.') + exporter_.fileSuffix();
+  const QString suffix = QLatin1Char('.') + FormatSuffix(exporter_.Format());
   if (!path.isEmpty() && !path.endsWith(suffix, Qt::CaseInsensitive)) path += suffix;
   return std::filesystem::path(path.toStdU16String());
 }

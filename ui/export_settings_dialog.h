@@ -10,7 +10,7 @@
 
 #include <filesystem>
 
-#include "output/report_exporter.h"
+#include "output/export/report_exporter.h"
 
 class QCheckBox;
 class QComboBox;

@@ -4,10 +4,9 @@
 
 #include <system_error>
 
-#include "output/invoice_report_layout.h"
 #include "core/invoice_table_order.h"
 #include "output/qt_path.h"
-#include "output/report_template_reader.h"
+#include "output/report/invoice_report.h"
 
 namespace tolvar {
 
@@ -21,18 +20,14 @@ QString InvoiceCommand::MissingTemplateMessage(const std::filesystem::path& temp
 }
 
 void InvoiceCommand::ShowInvoiceReport() {
-  SortInvoiceTable(invoiceTable_);
   std::error_code error;
   if (!std::filesystem::exists(templatePath_, error)) {
+    // The table is sorted all the same, as the grid then shows it.
+    SortInvoiceTable(invoiceTable_);
     view_.ShowPlainMessage(MissingTemplateMessage(templatePath_));
     return;
   }
-  const ReportTemplate reportTemplate =
-      ReadReportTemplateFile(templatePath_, invoiceTable_.Fields());
-  const PreparedReport report = PrepareInvoiceReport(reportTemplate, invoiceTable_);
-  // A report run leaves the table on its last row; the next title reads from there.
-  MoveToInvoiceRow(invoiceTable_, invoiceTable_.RecordCount() - 1);
-  view_.ShowPreview(report);
+  view_.ShowPreview(PrepareInvoiceReport(invoiceTable_, templatePath_));
 }
 
 }  // namespace tolvar

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "core/mem_table.h"
-#include "output/prepared_report.h"
+#include "output/report/prepared_report.h"
 
 namespace tolvar {
 

@@ -112,10 +112,10 @@ void MailDialog::accountChanged() {
 void MailDialog::loadPassword() {
   const MailSettings current = mailSettings();
   if (current.login.isEmpty() || current.host.isEmpty()) return;
-  QString stored;
-  switch (passwords_.read(current.passwordKey(), &stored)) {
+  const PasswordStore::Entry stored = passwords_.Read(current.passwordKey());
+  switch (stored.status) {
     case PasswordStore::Status::kFound:
-      password_->setText(stored);
+      password_->setText(stored.password);
       filledFrom_ = current.passwordKey();
       break;
     case PasswordStore::Status::kNotFound:
@@ -132,9 +132,8 @@ MailSettings MailDialog::mailSettings() const {
   MailSettings m;
   m.host = host_->text().trimmed();
   m.port = port_->value();
-  SmtpSecurity security = SmtpSecurity::kStartTls;
-  ParseSmtpSecurity(security_->currentData().toString(), &security);
-  m.security = security;
+  m.security =
+      ParseSmtpSecurity(security_->currentData().toString()).value_or(SmtpSecurity::kStartTls);
   m.caFile = caFile_->text().trimmed();
   m.from = from_->text().trimmed();
   m.to = to_->text().trimmed();
@@ -191,14 +190,14 @@ void MailDialog::accept() {
   const MailSettings m = mailSettings();
   m.save(settings_);
   // A password the user does not want kept goes now; one to keep waits for a send that works.
-  if (!m.login.isEmpty() && !m.rememberPassword) passwords_.remove(m.passwordKey());
+  if (!m.login.isEmpty() && !m.rememberPassword) passwords_.Remove(m.passwordKey());
   QDialog::accept();
 }
 
 void MailDialog::storePasswordAfterSend() {
   const MailSettings m = mailSettings();
   if (m.login.isEmpty() || !m.rememberPassword) return;
-  if (!passwords_.write(m.passwordKey(), password())) {
+  if (!passwords_.Write(m.passwordKey(), password())) {
     passwordNote_->setText(QStringLiteral(
         "Şifre anahtar deposunda saklanamadı; bir dahaki gönderimde yeniden sorulur."));
     passwordNote_->show();

@@ -16,9 +16,9 @@
 #include <QPair>
 #include <QSettings>
 
-#include "output/smtp_mail_sender.h"
+#include "output/mail/smtp_mail_sender.h"
 #include "ui/mail_settings.h"
-#include "output/password_store.h"
+#include "output/mail/password_store.h"
 
 class QCheckBox;
 class QComboBox;

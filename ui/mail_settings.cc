@@ -1,6 +1,6 @@
 #include "ui/mail_settings.h"
 
-#include "output/password_store.h"
+#include "output/mail/password_store.h"
 
 namespace tolvar {
 
@@ -13,7 +13,7 @@ MailSettings MailSettings::Load(const QSettings& settings) {
   const QString security =
       settings.value(QStringLiteral("Eposta/Guvenlik"), m.port == 465 ? "tls" : "starttls")
           .toString();
-  if (!ParseSmtpSecurity(security, &m.security)) m.security = SmtpSecurity::kStartTls;
+  m.security = ParseSmtpSecurity(security).value_or(SmtpSecurity::kStartTls);
   m.caFile = settings.value(QStringLiteral("Eposta/SertifikaDosyasi"), m.caFile).toString();
   m.from = settings.value(QStringLiteral("Eposta/Gonderen"), m.from).toString();
   m.to = settings.value(QStringLiteral("Eposta/Alici"), m.to).toString();

@@ -6,7 +6,7 @@
 #include <QSettings>
 #include <QString>
 
-#include "output/smtp_mail_sender.h"
+#include "output/mail/smtp_mail_sender.h"
 
 namespace tolvar {
 

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "output/pdf_report_exporter.h"
+#include "output/export/pdf_report_exporter.h"
 
 class QCheckBox;
 

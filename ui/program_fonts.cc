@@ -5,7 +5,7 @@
 #include <QFontDatabase>
 #include <QStringList>
 
-#include "output/turkish_fonts.h"
+#include "output/report/turkish_fonts.h"
 
 namespace tolvar {
 namespace {

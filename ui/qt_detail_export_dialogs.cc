@@ -6,7 +6,10 @@
 namespace tolvar {
 
 QtDetailExportDialogs::QtDetailExportDialogs(QWidget* parent, Notice confirm, Notice plainMessage)
-    : parent_(parent), confirm_(std::move(confirm)), plainMessage_(std::move(plainMessage)) {}
+    : parent_(parent),
+      confirm_(std::move(confirm)),
+      plainMessage_(std::move(plainMessage)),
+      feedback_(parent, plainMessage_) {}
 
 QtDetailExportDialogs::~QtDetailExportDialogs() {
   if (saveDialog_ != nullptr && saveDialog_->parent() == nullptr) delete saveDialog_;
@@ -34,20 +37,5 @@ std::optional<QString> QtDetailExportDialogs::AskSavePath(const QString& filter,
   if (files.isEmpty()) return std::nullopt;
   return files.first();
 }
-
-void QtDetailExportDialogs::Progress(int done, int total) {
-  if (!progress_) {
-    progress_ = std::make_unique<QProgressDialog>(
-        QStringLiteral("Ayrıntı listesi kaydediliyor..."), QString(), 0, total, parent_);
-    progress_->setWindowModality(Qt::WindowModal);
-    progress_->setMinimumDuration(500);
-    progress_->setAutoClose(false);
-    progress_->setAutoReset(false);
-  }
-  progress_->setMaximum(total);
-  progress_->setValue(done);
-}
-
-void QtDetailExportDialogs::ProgressDone() { progress_.reset(); }
 
 }  // namespace tolvar

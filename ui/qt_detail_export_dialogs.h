@@ -1,6 +1,7 @@
 // The export command's dialogs on screen: one save dialog kept for the whole run of the program
-// (so it starts from the last path), the window's confirmation and plain message box, and a
-// progress dialog that appears when an export takes longer than half a second.
+// (so it starts from the last path), the window's confirmation and plain message box, and the
+// window's export feedback (a progress dialog that appears when an export takes longer than
+// half a second; the plain message box as its error box).
 #ifndef TOLVAR_UI_QT_DETAIL_EXPORT_DIALOGS_H_
 #define TOLVAR_UI_QT_DETAIL_EXPORT_DIALOGS_H_
 
@@ -10,6 +11,7 @@
 #include <memory>
 
 #include "ui/detail_export_command.h"
+#include "ui/qt_export_feedback.h"
 
 class QFileDialog;
 class QProgressDialog;
@@ -30,19 +32,22 @@ class QtDetailExportDialogs : public DetailExportDialogs {
                                      const QString& lastPath) override;
   void Confirm(const QString& text) override { confirm_(text); }
   void ShowPlainMessage(const QString& text) override { plainMessage_(text); }
-  void Progress(int done, int total) override;
-  void ProgressDone() override;
+  void Progress(const QString& label, int done, int total) override {
+    feedback_.Progress(label, done, total);
+  }
+  void ProgressDone() override { feedback_.ProgressDone(); }
+  void ShowError(const QString& text) override { plainMessage_(text); }
 
   // The save dialog, made on first use.
   QFileDialog* saveDialog();
-  QProgressDialog* progressDialog() const { return progress_.get(); }
+  QProgressDialog* progressDialog() const { return feedback_.progressDialog(); }
 
  private:
   QPointer<QWidget> parent_;
   Notice confirm_;
   Notice plainMessage_;
   QPointer<QFileDialog> saveDialog_;
-  std::unique_ptr<QProgressDialog> progress_;
+  QtExportFeedback feedback_;
 };
 
 }  // namespace tolvar

@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "output/prepared_report.h"
-#include "output/report_exporter.h"
+#include "output/report/prepared_report.h"
+#include "output/export/report_exporter.h"
 
 class QWidget;
 
@@ -33,13 +33,18 @@ using ConfigureExporter = std::function<std::unique_ptr<ReportExporter>(QWidget*
 ReportExportEntry FileExportEntry(const QString& menuText, bool quickButton,
                                   ConfigureExporter configure);
 
-// Writes with a progress dialog; an existing file is replaced without asking (and kept when
-// writing fails). A failure is shown in an error box with the writer's message. Returns
-// whether the file was written.
+// Writes through the export runner (a progress dialog, then the error box with the writer's
+// message when it fails); an existing file is replaced without asking (and kept when writing
+// fails). Returns whether the file was written.
 bool RunFileExport(QWidget* parent, ReportExporter& exporter, const PreparedReport& report,
                    const std::filesystem::path& target);
 
-// Every export the preview offers, in menu order.
+// The format's suffix and name as the menus show them.
+QString FormatSuffix(const ReportFormat& format);
+QString FormatName(const ReportFormat& format);
+
+// Every export the preview offers, in menu order: the formats of the table of formats, then the
+// e-mail.
 std::vector<ReportExportEntry> ReportExports();
 
 }  // namespace tolvar

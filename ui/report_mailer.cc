@@ -1,15 +1,12 @@
 #include "ui/report_mailer.h"
 
-#include <QApplication>
-#include <QEventLoop>
 #include <QMessageBox>
-#include <QProgressDialog>
-#include <QThread>
 
-#include <memory>
-
-#include "output/report_mail.h"
+#include "output/mail/report_mail.h"
 #include "ui/error_report.h"
+#include "ui/export_runner.h"
+#include "ui/qt_export_feedback.h"
+#include "ui/report_exports.h"
 #include "ui/mail_dialog.h"
 
 namespace tolvar {
@@ -19,7 +16,7 @@ bool MailReport(QWidget* parent, const PreparedReport& report,
                 PasswordStore& passwords) {
   QList<QPair<QString, QString>> offered;
   for (ReportExporter* exporter : formats) {
-    offered.append({exporter->fileSuffix(), exporter->formatName()});
+    offered.append({FormatSuffix(exporter->Format()), FormatName(exporter->Format())});
   }
   MailDialog dialog(settings, passwords, offered, parent);
   if (dialog.exec() != QDialog::Accepted) return false;
@@ -27,38 +24,23 @@ bool MailReport(QWidget* parent, const PreparedReport& report,
   const QString title = ApplicationTitle();
   ReportExporter* exporter = nullptr;
   for (ReportExporter* candidate : formats) {
-    if (candidate->fileSuffix() == dialog.mailSettings().attachmentFormat) exporter = candidate;
+    if (FormatSuffix(candidate->Format()) == dialog.mailSettings().attachmentFormat) {
+      exporter = candidate;
+    }
   }
   if (!exporter) return false;
 
   MailMessage message = dialog.message();
-  QString error;
-  if (!AttachReport(report, *exporter, message, &error)) {
-    QMessageBox::critical(parent, title, error);
+  QtExportFeedback feedback(parent);
+  ExportRunner runner(feedback);
+  if (!runner.Run(QStringLiteral("%1 dosyası yazılıyor...").arg(FormatName(exporter->Format())),
+                  [&](const WriteProgress&) { AttachReport(report, *exporter, message); })) {
     return false;
   }
-
   const SmtpAccount account = dialog.account();
-  QProgressDialog progress(QStringLiteral("E-posta %1 sunucusuna gönderiliyor…").arg(account.host),
-                           QString(), 0, 0, parent);
-  progress.setWindowTitle(title);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(0);
-  progress.setValue(0);
-
-  SmtpMailSender sender;
-  bool sent = false;
-  QEventLoop loop;
-  std::unique_ptr<QThread> worker(
-      QThread::create([&] { sent = sender.send(account, message); }));
-  QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
-  worker->start();
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  worker->wait();
-  progress.close();
-
-  if (!sent) {
-    QMessageBox::critical(parent, title, sender.errorString());
+  if (!runner.RunInBackground(
+          QStringLiteral("E-posta %1 sunucusuna gönderiliyor…").arg(account.host),
+          [&] { SmtpMailSender().Send(account, message); })) {
     return false;
   }
   dialog.storePasswordAfterSend();

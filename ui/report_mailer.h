@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "output/prepared_report.h"
-#include "output/report_exporter.h"
-#include "output/password_store.h"
+#include "output/report/prepared_report.h"
+#include "output/export/report_exporter.h"
+#include "output/mail/password_store.h"
 
 class QWidget;
 

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "output/report_renderer.h"
+#include "output/report/report_renderer.h"
 
 namespace tolvar {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "output/prepared_report.h"
+#include "output/report/prepared_report.h"
 
 namespace tolvar {
 

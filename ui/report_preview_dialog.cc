@@ -36,10 +36,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "output/prepared_report_file.h"
+#include "output/report/prepared_report_file.h"
 #include "output/qt_path.h"
-#include "output/report_renderer.h"
+#include "output/unicode_text.h"
+#include "output/report/report_renderer.h"
 #include "ui/error_report.h"
+#include "ui/preview_glyphs.h"
 #include "ui/report_page_view.h"
 
 namespace tolvar {
@@ -56,158 +58,6 @@ QPageLayout PaperLayout(const PreparedReport& report) {
                                                                          : QPageLayout::Portrait,
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
-
-// The icons that the style has no standard icon for, drawn in the window text colour.
-enum class Glyph { kPrint, kZoomIn, kZoomOut, kFitWidth, kFitPage, kPageSetup, kExport };
-
-QPixmap GlyphPixmap(Glyph glyph, int size, const QColor& color) {
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.scale(size / 24.0, size / 24.0);
-  QPen pen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-  painter.setPen(pen);
-  const QRectF page(5.5, 2.5, 13, 19);
-  switch (glyph) {
-    case Glyph::kPrint:
-      // The paper going in, the body, and the printed sheet coming out.
-      painter.drawPolyline(QPolygonF(
-          {QPointF(6.5, 8.5), QPointF(6.5, 2.5), QPointF(17.5, 2.5), QPointF(17.5, 8.5)}));
-      painter.drawRoundedRect(QRectF(2.5, 8.5, 19, 9), 1.5, 1.5);
-      painter.fillRect(QRectF(6.5, 14.5, 11, 7), Qt::white);
-      painter.drawRect(QRectF(6.5, 14.5, 11, 7));
-      painter.drawLine(QPointF(8.5, 17.5), QPointF(15.5, 17.5));
-      break;
-    case Glyph::kZoomIn:
-    case Glyph::kZoomOut:
-      painter.drawEllipse(QPointF(10, 10), 6.5, 6.5);
-      painter.drawLine(QPointF(7, 10), QPointF(13, 10));
-      if (glyph == Glyph::kZoomIn) painter.drawLine(QPointF(10, 7), QPointF(10, 13));
-      pen.setWidthF(3);
-      painter.setPen(pen);
-      painter.drawLine(QPointF(15, 15), QPointF(21, 21));
-      break;
-    case Glyph::kFitWidth: {
-      painter.drawRect(page);
-      painter.drawLine(QPointF(1.5, 12), QPointF(22.5, 12));
-      QPainterPath heads;
-      heads.moveTo(4.5, 9);
-      heads.lineTo(1.5, 12);
-      heads.lineTo(4.5, 15);
-      heads.moveTo(19.5, 9);
-      heads.lineTo(22.5, 12);
-      heads.lineTo(19.5, 15);
-      painter.drawPath(heads);
-      break;
-    }
-    case Glyph::kFitPage:
-      painter.drawRect(page);
-      painter.drawRect(page.adjusted(3, 3, -3, -3));
-      break;
-    case Glyph::kPageSetup:
-      // The page with its margin guides.
-      painter.drawRect(page);
-      pen.setWidthF(1);
-      painter.setPen(pen);
-      painter.drawLine(QPointF(8.5, 2.5), QPointF(8.5, 21.5));
-      painter.drawLine(QPointF(15.5, 2.5), QPointF(15.5, 21.5));
-      painter.drawLine(QPointF(5.5, 6.5), QPointF(18.5, 6.5));
-      painter.drawLine(QPointF(5.5, 17.5), QPointF(18.5, 17.5));
-      break;
-    case Glyph::kExport: {
-      painter.drawPolyline(QPolygonF({QPointF(13.5, 7), QPointF(13.5, 2.5), QPointF(2.5, 2.5),
-                                      QPointF(2.5, 21.5), QPointF(13.5, 21.5), QPointF(13.5, 17)}));
-      painter.drawLine(QPointF(7.5, 12), QPointF(21.5, 12));
-      QPainterPath head;
-      head.moveTo(17.5, 8);
-      head.lineTo(21.5, 12);
-      head.lineTo(17.5, 16);
-      painter.drawPath(head);
-      break;
-    }
-  }
-  return pixmap;
-}
-
-QIcon GlyphIcon(Glyph glyph, const QPalette& palette) {
-  QIcon icon;
-  for (int size : {16, 20, 24, 32, 40, 48}) {
-    icon.addPixmap(GlyphPixmap(glyph, size, palette.color(QPalette::Active, QPalette::WindowText)));
-    icon.addPixmap(
-        GlyphPixmap(glyph, size, palette.color(QPalette::Disabled, QPalette::WindowText)),
-        QIcon::Disabled);
-  }
-  return icon;
-}
-
-// Qt's own print and page setup dialogs (drawn with widgets, where the system has no dialog of
-// its own) list only the standard paper sizes: a size outside the list, like the report's
-// 220 × 297 mm, shows and comes back as their first entry, Letter. This watch notes whether the
-// user changed the paper in such a dialog (or in the printer properties it opens); only then
-// does the dialog's page size count.
-class PaperChoiceWatch : public QObject {
- public:
-  explicit PaperChoiceWatch(QDialog* dialog) : QObject(dialog), dialog_(dialog) {
-    // The printer properties are a dialog of their own, made when the user first asks.
-    qApp->installEventFilter(this);
-    Watch(dialog);
-  }
-
-  bool chosen() const { return chosen_; }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-      for (auto* widget = static_cast<QWidget*>(watched); widget != nullptr;
-           widget = widget->parentWidget()) {
-        if (widget == dialog_) {
-          Watch(static_cast<QWidget*>(watched));
-          break;
-        }
-      }
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  void Watch(QWidget* dialog) {
-    const auto choose = [this] { chosen_ = true; };
-    for (auto* size : dialog->findChildren<QComboBox*>(QStringLiteral("pageSizeCombo"))) {
-      if (watched_.contains(size)) continue;
-      watched_.append(size);
-      connect(size, &QComboBox::activated, this, choose);
-    }
-    for (const QString& name : {QStringLiteral("portrait"), QStringLiteral("landscape")}) {
-      for (auto* button : dialog->findChildren<QAbstractButton*>(name)) {
-        if (watched_.contains(button)) continue;
-        watched_.append(button);
-        connect(button, &QAbstractButton::clicked, this, choose);
-      }
-    }
-    for (const QString& name : {QStringLiteral("pageWidth"), QStringLiteral("pageHeight")}) {
-      for (auto* length : dialog->findChildren<QDoubleSpinBox*>(name)) {
-        if (watched_.contains(length)) continue;
-        watched_.append(length);
-        // Typed or stepped by the user; the dialog's own updates come while it has no focus.
-        connect(length, &QDoubleSpinBox::valueChanged, this, [this, length] {
-          if (length->hasFocus()) chosen_ = true;
-        });
-      }
-    }
-  }
-
-  QDialog* dialog_;
-  bool chosen_ = false;
-  QList<QObject*> watched_;
-};
-
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-// The system's own print dialogs, which show the printer's paper as it is.
-constexpr bool kSystemPrintDialogs = true;
-#else
-constexpr bool kSystemPrintDialogs = false;
-#endif
 
 }  // namespace
 
@@ -607,65 +457,6 @@ void ReportPreviewDialog::goToHit(int hit) {
                              static_cast<int>(box.center().y() * scale), 50, 80);
 }
 
-bool ReportPreviewDialog::printTo(QPrinter& printer) {
-  printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  int from = printer.fromPage();
-  int to = printer.toPage();
-  if (from <= 0 || to <= 0) {
-    from = 1;
-    to = pageCount();
-  }
-  from = std::max(from, 1);
-  to = std::min(to, pageCount());
-  const double pixelsPerMillimetre = printer.resolution() / 25.4;
-  const QRectF paper(QPointF(0, 0), report_.pageSize * pixelsPerMillimetre);
-  for (int page = from; page <= to; ++page) {
-    if (page > from) printer.newPage();
-    PaintReportPage(painter, report_.pages[static_cast<std::size_t>(page - 1)], report_.pageSize,
-                    paper);
-  }
-  return painter.end();
-}
-
-void ReportPreviewDialog::keepPaper(bool chosenInDialog) {
-  if (chosenInDialog || kSystemPrintDialogs) {
-    paper_ = printer_->pageLayout();
-  } else {
-    printer_->setPageLayout(paper_);
-  }
-}
-
-void ReportPreviewDialog::print() {
-  printer_->setPageLayout(paper_);
-  QPrintDialog dialog(printer_.get(), this);
-  dialog.setWindowTitle(QStringLiteral("Yazdır"));
-  dialog.setMinMax(1, std::max(1, pageCount()));
-  const auto* watch = new PaperChoiceWatch(&dialog);
-  if (dialog.exec() != QDialog::Accepted) {
-    printer_->setPageLayout(paper_);
-    return;
-  }
-  keepPaper(watch->chosen());
-  if (!printTo(*printer_)) {
-    QMessageBox::critical(this, ApplicationTitle(),
-                          QStringLiteral("Yazıcı başlatılamadı: %1").arg(printer_->printerName()));
-  }
-}
-
-void ReportPreviewDialog::pageSetup() {
-  printer_->setPageLayout(paper_);
-  QPageSetupDialog dialog(printer_.get(), this);
-  dialog.setWindowTitle(QStringLiteral("Sayfa ayarları"));
-  const auto* watch = new PaperChoiceWatch(&dialog);
-  if (dialog.exec() == QDialog::Accepted) {
-    keepPaper(watch->chosen());
-  } else {
-    printer_->setPageLayout(paper_);
-  }
-}
-
 void ReportPreviewDialog::savePreparedReport(const std::filesystem::path& path) const {
   SavePreparedReport(report_, path);
 }
@@ -684,8 +475,8 @@ void ReportPreviewDialog::save() {
   if (!file.endsWith(u'.' + suffix, Qt::CaseInsensitive)) file += u'.' + suffix;
   try {
     savePreparedReport(QStringToPath(file));
-  } catch (const PreparedReportFileError& e) {
-    QMessageBox::critical(this, ApplicationTitle(), e.displayText());
+  } catch (const Error& e) {
+    QMessageBox::critical(this, ApplicationTitle(), FromCp1254(e.what()));
   }
 }
 
@@ -696,8 +487,8 @@ void ReportPreviewDialog::openFromFile() {
   if (file.isEmpty()) return;
   try {
     openPreparedReport(QStringToPath(file));
-  } catch (const PreparedReportFileError& e) {
-    QMessageBox::critical(this, ApplicationTitle(), e.displayText());
+  } catch (const Error& e) {
+    QMessageBox::critical(this, ApplicationTitle(), FromCp1254(e.what()));
   }
 }
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "output/prepared_report.h"
+#include "output/report/prepared_report.h"
 #include "ui/report_exports.h"
 
 class QAction;

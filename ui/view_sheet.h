@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "output/sheet_source.h"
+#include "output/xls/sheet_source.h"
 
 class QAbstractItemModel;
 class QHeaderView;

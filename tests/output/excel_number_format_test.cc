@@ -1,4 +1,4 @@
-#include "output/excel_number_format.h"
+#include "output/xls/excel_number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,13 @@
 
 #include "core/loss_tables.h"
 #include "core/number_format.h"
-#include "output/invoice_report_layout.h"
+#include "output/report/invoice_report_layout.h"
 #include "core/invoice_table_order.h"
-#include "output/html_report_exporter.h"
-#include "output/pdf_report_exporter.h"
-#include "output/text_report_exporter.h"
+#include "output/export/html_report_exporter.h"
+#include "output/export/pdf_report_exporter.h"
+#include "output/export/text_report_exporter.h"
 #include "report_test_util.h"
+#include "tests/output/attempt.h"
 #include "tests/core/temp_dir.h"
 
 namespace tolvar {
@@ -39,9 +40,9 @@ class InvoiceReportPdf : public ::testing::Test {
   // Sorts the invoice table as the invoice command does, prepares and writes the PDF.
   PreparedReport Write() {
     SortInvoiceTable(tables_.memRapor);
-    PreparedReport report = PrepareInvoiceReport(ShippedTemplate(), tables_.memRapor);
+    PreparedReport report = LayOutInvoiceReport(ShippedTemplate(), tables_.memRapor);
     PdfReportExporter exporter;
-    EXPECT_TRUE(exporter.write(report, pdf_)) << exporter.errorString().toStdString();
+    EXPECT_NO_THROW(exporter.Write(report, pdf_));
     return report;
   }
 
@@ -62,8 +63,8 @@ class InvoiceReportPdf : public ::testing::Test {
     const auto text = dir_.path() / "fatura.txt";
     HtmlReportExporter htmlExporter;
     TextReportExporter textExporter;
-    EXPECT_TRUE(htmlExporter.write(report, html)) << htmlExporter.errorString().toStdString();
-    EXPECT_TRUE(textExporter.write(report, text)) << textExporter.errorString().toStdString();
+    EXPECT_NO_THROW(htmlExporter.Write(report, html));
+    EXPECT_NO_THROW(textExporter.Write(report, text));
     return {html, text};
   }
 
@@ -263,12 +264,14 @@ TEST_F(InvoiceReportPdf, FailedWriteKeepsTheOldFile) {
   const std::string before = test::FileBytes(pdf_);
   ASSERT_FALSE(before.empty());
   PdfReportExporter exporter;
-  const PreparedReport report = PrepareInvoiceReport(ShippedTemplate(), tables_.memRapor);
-  EXPECT_FALSE(exporter.write(report, dir_.path() / "yok" / "fatura.pdf"));
-  EXPECT_TRUE(exporter.errorString().contains(QStringLiteral("fatura.pdf")));
+  const PreparedReport report = LayOutInvoiceReport(ShippedTemplate(), tables_.memRapor);
+  const test::Outcome failure = test::Attempt([&] { exporter.Write(report, dir_.path() / "yok" / "fatura.pdf"); });
+  EXPECT_FALSE(failure.ok);
+  EXPECT_TRUE(failure.message.contains(QStringLiteral("fatura.pdf")));
   std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_read |
                                                 std::filesystem::perms::owner_exec);
-  const bool written = exporter.write(report, pdf_);
+  const test::Outcome attempt = test::Attempt([&] { exporter.Write(report, pdf_); });
+  const bool written = attempt.ok;
   std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
   // Root writes into a read-only folder all the same; a PDF written anew then differs from the
   // old one by its creation time, so the old bytes are expected only of a failed write.
@@ -287,7 +290,7 @@ TEST_F(InvoiceReportPdf, AFullDiskKeepsTheGoodPdfAndSaysSo) {
   Write();
   const std::string before = test::FileBytes(pdf_);
   ASSERT_GT(before.size(), 16000u);
-  const PreparedReport report = PrepareInvoiceReport(ShippedTemplate(), tables_.memRapor);
+  const PreparedReport report = LayOutInvoiceReport(ShippedTemplate(), tables_.memRapor);
   std::signal(SIGXFSZ, SIG_IGN);
   rlimit previous{};
   getrlimit(RLIMIT_FSIZE, &previous);
@@ -295,11 +298,12 @@ TEST_F(InvoiceReportPdf, AFullDiskKeepsTheGoodPdfAndSaysSo) {
   small.rlim_cur = before.size() / 2;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   PdfReportExporter exporter;
-  const bool written = exporter.write(report, pdf_);
+  const test::Outcome attempt = test::Attempt([&] { exporter.Write(report, pdf_); });
+  const bool written = attempt.ok;
   setrlimit(RLIMIT_FSIZE, &previous);
   EXPECT_FALSE(written);
-  EXPECT_TRUE(exporter.errorString().contains(QStringLiteral("diskte yer kalmadı")))
-      << exporter.errorString().toStdString();
+  EXPECT_TRUE(attempt.message.contains(QStringLiteral("diskte yer kalmadı")))
+      << attempt.message.toStdString();
   EXPECT_EQ(test::FileBytes(pdf_), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                           std::filesystem::directory_iterator()),

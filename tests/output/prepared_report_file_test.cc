@@ -1,13 +1,14 @@
 // Prepared reports saved and opened again.
-#include "output/prepared_report_file.h"
+#include "output/unicode_text.h"
+#include "output/report/prepared_report_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 
-#include "output/invoice_report_layout.h"
-#include "output/report_renderer.h"
+#include "output/report/invoice_report_layout.h"
+#include "output/report/report_renderer.h"
 #include "report_test_util.h"
 #include "tests/core/temp_dir.h"
 
@@ -27,7 +28,7 @@ PreparedReport SampleReport() {
   for (int i = 0; i < 52; ++i) {
     test::AddFirm(tables.memRapor, "Firma " + std::to_string(i) + " \xDE\xFD\xF0", 2, 10.8 + i);
   }
-  return PrepareInvoiceReport(test::ShippedTemplate(), tables.memRapor);
+  return LayOutInvoiceReport(test::ShippedTemplate(), tables.memRapor);
 }
 
 TEST(PreparedReportFile, OpenedReportRendersTheSamePages) {
@@ -82,16 +83,16 @@ TEST(PreparedReportFile, DamagedOrForeignFilesAreRefused) {
     try {
       OpenPreparedReport(path);
       ADD_FAILURE() << "no error";
-    } catch (const PreparedReportFileError& e) {
+    } catch (const Error& e) {
       EXPECT_EQ(e.kind(), ErrorKind::kDamaged);
-      EXPECT_TRUE(e.displayText().contains(QString::fromUtf8(c.says))) << e.displayText().toStdString();
-      EXPECT_TRUE(e.displayText().contains(QStringLiteral("bozuk.tzr")));
+      EXPECT_TRUE(FromCp1254(e.what()).contains(QString::fromUtf8(c.says))) << FromCp1254(e.what()).toStdString();
+      EXPECT_TRUE(FromCp1254(e.what()).contains(QStringLiteral("bozuk.tzr")));
     }
   }
   try {
     OpenPreparedReport(dir.path() / "yok.tzr");
     ADD_FAILURE() << "no error";
-  } catch (const PreparedReportFileError& e) {
+  } catch (const Error& e) {
     EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
   }
 }

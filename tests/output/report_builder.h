@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "output/prepared_report.h"
+#include "output/report/prepared_report.h"
 
 namespace tolvar::test {
 

@@ -11,10 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "output/csv_report_exporter.h"
-#include "output/html_report_exporter.h"
-#include "output/text_report_exporter.h"
-#include "output/xlsx_report_exporter.h"
+#include "output/export/csv_report_exporter.h"
+#include "output/export/html_report_exporter.h"
+#include "output/export/text_report_exporter.h"
+#include "output/export/xlsx_report_exporter.h"
+#include "tests/output/attempt.h"
 #include "tests/core/temp_dir.h"
 #include "tests/output/read_back.h"
 #include "tests/output/report_builder.h"
@@ -51,7 +52,7 @@ TEST(CsvReportExporter, TurkishTextAndNastyNamesReadBackAsWritten) {
   const auto file = dir.path() / "fatura.csv";
   const PreparedReport report = BuildReport(TurkishFirms());
   CsvReportExporter exporter;
-  ASSERT_TRUE(exporter.write(report, file)) << exporter.errorString().toStdString();
+  ASSERT_NO_THROW(exporter.Write(report, file));
 
   const QJsonObject csv = ReadBack(QStringLiteral("csv"), file);
   EXPECT_TRUE(csv[QStringLiteral("bom")].toBool());
@@ -95,7 +96,7 @@ TEST(CsvReportExporter, ATurkishSpreadsheetReadsTheAmountsAsNumbers) {
   TempDir dir;
   const auto file = dir.path() / "fatura.csv";
   CsvReportExporter exporter;
-  ASSERT_TRUE(exporter.write(BuildReport(firms), file)) << exporter.errorString().toStdString();
+  ASSERT_NO_THROW(exporter.Write(BuildReport(firms), file));
   const std::string command =
       "LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8 soffice -env:UserInstallation=file://" +
       (dir.path() / "profil").string() +
@@ -137,7 +138,7 @@ TEST(HtmlReportExporter, DeclaresUtf8AndEscapesEveryText) {
   const auto file = dir.path() / "fatura.html";
   const PreparedReport report = BuildReport(TurkishFirms());
   HtmlReportExporter exporter;
-  ASSERT_TRUE(exporter.write(report, file)) << exporter.errorString().toStdString();
+  ASSERT_NO_THROW(exporter.Write(report, file));
 
   const QString raw = Utf8File(file);
   EXPECT_FALSE(raw.contains(QStringLiteral("<b>")));
@@ -169,7 +170,7 @@ TEST(TextReportExporter, SixtyFirmsGiveTwoPagesWithoutEmptyLinesOrMargin) {
   const PreparedReport report = BuildReport(NumberedFirms(60));
   ASSERT_EQ(report.pages.size(), 2u);
   TextReportExporter exporter;
-  ASSERT_TRUE(exporter.write(report, file)) << exporter.errorString().toStdString();
+  ASSERT_NO_THROW(exporter.Write(report, file));
 
   const QString text = Utf8File(file);
   const QStringList pages = text.split(QLatin1Char('\f'));
@@ -287,10 +288,10 @@ TEST(XlsxReportExporter, NumbersStayNumbersAndPagesBreakWhereTheReportDoes) {
   const PreparedReport report = BuildReport(firms);
   XlsxReportExporter exporter;
   int lastDone = -1;
-  ASSERT_TRUE(exporter.write(report, file, [&](int done, int total) {
+  ASSERT_NO_THROW(exporter.Write(report, file, [&](int done, int total) {
     EXPECT_EQ(total, 60);
     lastDone = done;
-  })) << exporter.errorString().toStdString();
+  }));
   EXPECT_EQ(lastDone, 60);
 
   const Sheet sheet{ReadBack(QStringLiteral("xlsx"), file)};
@@ -352,7 +353,7 @@ TEST(XlsxReportExporter, BreaksBeforeARowWhoseLongNameThePageCutShort) {
     if (text.text == firms[49].name) text.text = QStringLiteral("Firma 050 İlaç Sanayi\nve");
   }
   XlsxReportExporter exporter;
-  ASSERT_TRUE(exporter.write(report, file)) << exporter.errorString().toStdString();
+  ASSERT_NO_THROW(exporter.Write(report, file));
   const Sheet sheet{ReadBack(QStringLiteral("xlsx"), file)};
   EXPECT_EQ(sheet.json[QStringLiteral("breaks")].toArray(), QJsonArray({55}));
   EXPECT_EQ(sheet.at(57, 2)[QStringLiteral("value")].toString(), firms[49].name);
@@ -364,7 +365,7 @@ TEST(XlsxReportExporter, SummaryOnAPageOfItsOwnGetsItsOwnBreak) {
   const PreparedReport report = BuildReport(NumberedFirms(49));  // the summary no longer fits
   ASSERT_EQ(report.pages.size(), 2u);
   XlsxReportExporter exporter;
-  ASSERT_TRUE(exporter.write(report, file)) << exporter.errorString().toStdString();
+  ASSERT_NO_THROW(exporter.Write(report, file));
   const Sheet sheet{ReadBack(QStringLiteral("xlsx"), file)};
   // Rows on 7-55, a blank row 56, the break, the captions on 57 and the totals from 59.
   EXPECT_EQ(sheet.json[QStringLiteral("breaks")].toArray(), QJsonArray({56}));
@@ -376,7 +377,7 @@ TEST(XlsxReportExporter, EmptyReportHasCaptionsAndZeroTotals) {
   TempDir dir;
   const auto file = dir.path() / "bos.xlsx";
   XlsxReportExporter exporter;
-  ASSERT_TRUE(exporter.write(BuildReport({}, test::TestTitle{"", "", "", ""}), file));
+  ASSERT_NO_THROW(exporter.Write(BuildReport({}, test::TestTitle{"", "", "", ""}), file));
   const Sheet sheet{ReadBack(QStringLiteral("xlsx"), file)};
   EXPECT_EQ(sheet.at(6, 2)[QStringLiteral("value")].toString(), QStringLiteral("Firma Adı"));
   EXPECT_EQ(sheet.at(8, 3)[QStringLiteral("value")].toString(), QStringLiteral("Toplam"));
@@ -400,7 +401,7 @@ class ExportFailure : public ::testing::TestWithParam<int> {
 TEST_P(ExportFailure, FullDiskLeavesTheOldFileAndNamesIt) {
   TempDir dir;
   auto exporter = Exporter(GetParam());
-  const auto file = dir.Write("fatura." + exporter->fileSuffix().toStdString(), "eski içerik");
+  const auto file = dir.Write("fatura." + std::string(exporter->Format().suffix), "eski içerik");
   const PreparedReport report = BuildReport(NumberedFirms(60));
 
   // A file size limit makes every write past 100 bytes fail, for root as for anyone.
@@ -410,14 +411,15 @@ TEST_P(ExportFailure, FullDiskLeavesTheOldFileAndNamesIt) {
   rlimit small = old;
   small.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = exporter->write(report, file);
+  const test::Outcome attempt = test::Attempt([&] { exporter->Write(report, file); });
+  const bool written = attempt.ok;
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
 
   EXPECT_FALSE(written);
   EXPECT_EQ(FileBytes(file), "eski içerik");
-  EXPECT_TRUE(exporter->errorString().contains(QString::fromStdString(file.string())))
-      << exporter->errorString().toStdString();
+  EXPECT_TRUE(attempt.message.contains(QString::fromStdString(file.string())))
+      << attempt.message.toStdString();
   // Nothing left behind but the old file.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
@@ -427,12 +429,13 @@ TEST_P(ExportFailure, FullDiskLeavesTheOldFileAndNamesIt) {
 TEST_P(ExportFailure, MissingFolderIsAnErrorNamingTheFile) {
   TempDir dir;
   auto exporter = Exporter(GetParam());
-  const auto file = dir.path() / "yok" / ("fatura." + exporter->fileSuffix().toStdString());
-  EXPECT_FALSE(exporter->write(BuildReport(NumberedFirms(3)), file));
-  EXPECT_TRUE(exporter->errorString().contains(QStringLiteral("oluşturulamadı: dosya ya da klasör "
+  const auto file = dir.path() / "yok" / ("fatura." + std::string(exporter->Format().suffix));
+  const test::Outcome failure = test::Attempt([&] { exporter->Write(BuildReport(NumberedFirms(3)), file); });
+  EXPECT_FALSE(failure.ok);
+  EXPECT_TRUE(failure.message.contains(QStringLiteral("oluşturulamadı: dosya ya da klasör "
                                                               "bulunamadı")))
-      << exporter->errorString().toStdString();
-  EXPECT_TRUE(exporter->errorString().contains(QString::fromStdString(file.string())));
+      << failure.message.toStdString();
+  EXPECT_TRUE(failure.message.contains(QString::fromStdString(file.string())));
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -441,37 +444,38 @@ TEST_P(ExportFailure, MissingFolderIsAnErrorNamingTheFile) {
 TEST_P(ExportFailure, ReplacesFilesTheOneSafeWay) {
   TempDir dir;
   auto exporter = Exporter(GetParam());
-  const std::string suffix = exporter->fileSuffix().toStdString();
+  const std::string suffix = std::string(exporter->Format().suffix);
   const PreparedReport report = BuildReport(NumberedFirms(3));
   namespace fs = std::filesystem;
 
   const auto secret = dir.Write("gizli." + suffix, "eski");
   fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
-  ASSERT_TRUE(exporter->write(report, secret)) << exporter->errorString().toStdString();
+  ASSERT_NO_THROW(exporter->Write(report, secret));
   EXPECT_EQ(fs::status(secret).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
 
   const auto victim = dir.Write("victim.txt", "kurban");
   const auto link = dir.path() / ("bag." + suffix);
   fs::create_symlink(victim, link);
-  ASSERT_TRUE(exporter->write(report, link)) << exporter->errorString().toStdString();
+  ASSERT_NO_THROW(exporter->Write(report, link));
   EXPECT_FALSE(fs::is_symlink(link));
   EXPECT_EQ(FileBytes(victim), "kurban");
 
   const auto locked = dir.Write("kilitli." + suffix, "eski");
   fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
                   fs::perm_options::replace);
-  EXPECT_FALSE(exporter->write(report, locked));
-  EXPECT_TRUE(exporter->errorString().contains(QStringLiteral("yazmaya karşı korumalı")))
-      << exporter->errorString().toStdString();
+  const test::Outcome failure = test::Attempt([&] { exporter->Write(report, locked); });
+  EXPECT_FALSE(failure.ok);
+  EXPECT_TRUE(failure.message.contains(QStringLiteral("yazmaya karşı korumalı")))
+      << failure.message.toStdString();
   EXPECT_EQ(FileBytes(locked), "eski");
 }
 
 TEST_P(ExportFailure, ExistingFileIsReplaced) {
   TempDir dir;
   auto exporter = Exporter(GetParam());
-  const auto file = dir.Write("fatura." + exporter->fileSuffix().toStdString(), "eski");
-  ASSERT_TRUE(exporter->write(BuildReport(NumberedFirms(3)), file));
+  const auto file = dir.Write("fatura." + std::string(exporter->Format().suffix), "eski");
+  ASSERT_NO_THROW(exporter->Write(BuildReport(NumberedFirms(3)), file));
   EXPECT_NE(FileBytes(file), "eski");
   EXPECT_GT(FileBytes(file).size(), 100u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),

@@ -1,10 +1,11 @@
 // The template reader: the shipped template, and faults that name their line.
-#include "output/report_template_reader.h"
+#include "output/unicode_text.h"
+#include "output/report/report_template_reader.h"
 
 #include <gtest/gtest.h>
 
 #include "core/loss_tables.h"
-#include "output/invoice_report_layout.h"
+#include "output/report/invoice_report_layout.h"
 #include "report_test_util.h"
 #include "tests/core/temp_dir.h"
 
@@ -127,11 +128,11 @@ TEST(ReportTemplateReader, FaultsNameTheirLine) {
       ADD_FAILURE() << "no error";
     } catch (const ReportTemplateError& e) {
       EXPECT_EQ(e.kind(), ErrorKind::kDamaged);
-      EXPECT_EQ(e.line(), c.line) << e.displayText().toStdString();
-      EXPECT_TRUE(e.displayText().contains(QString::fromUtf8(c.says))) << e.displayText().toStdString();
-      EXPECT_TRUE(e.displayText().startsWith(
+      EXPECT_EQ(e.line(), c.line) << FromCp1254(e.what()).toStdString();
+      EXPECT_TRUE(FromCp1254(e.what()).contains(QString::fromUtf8(c.says))) << FromCp1254(e.what()).toStdString();
+      EXPECT_TRUE(FromCp1254(e.what()).startsWith(
           QStringLiteral("Rapor şablonu okunamadı: /yol/şablon.fr3, satır %1: ").arg(c.line)))
-          << e.displayText().toStdString();
+          << FromCp1254(e.what()).toStdString();
     }
   }
 }
@@ -149,7 +150,7 @@ TEST(ReportTemplateReader, TinyFontInATallBoxLaysOut) {
       ReadReportTemplate(content, QStringLiteral("şablon.fr3"), InvoiceFields());
   LossTables tables;
   test::AddFirm(tables.memRapor, "ABC ECZA DEPOSU", 1, 5.4);
-  const PreparedReport prepared = PrepareInvoiceReport(report, tables.memRapor);
+  const PreparedReport prepared = LayOutInvoiceReport(report, tables.memRapor);
   ASSERT_FALSE(prepared.pages.empty());
   QStringList texts;
   for (const PageText& text : prepared.pages[0].texts) texts << text.text;
@@ -165,7 +166,7 @@ TEST(ReportTemplateReader, MissingFileIsAnErrorWithItsPath) {
   } catch (const ReportTemplateError& e) {
     EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
     EXPECT_EQ(e.line(), 0);
-    EXPECT_TRUE(e.displayText().contains(QStringLiteral("yok.fr3")));
+    EXPECT_TRUE(FromCp1254(e.what()).contains(QStringLiteral("yok.fr3")));
   }
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/loss_tables.h"
-#include "output/report_template_reader.h"
+#include "output/report/report_template_reader.h"
 
 namespace tolvar::test {
 

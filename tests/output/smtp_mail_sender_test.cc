@@ -10,9 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "output/csv_report_exporter.h"
-#include "output/report_mail.h"
-#include "output/smtp_mail_sender.h"
+#include "output/export/csv_report_exporter.h"
+#include "output/mail/report_mail.h"
+#include "output/mail/smtp_mail_sender.h"
+#include "tests/output/attempt.h"
 #include "tests/core/temp_dir.h"
 #include "tests/output/read_back.h"
 #include "tests/output/report_builder.h"
@@ -136,7 +137,7 @@ TEST(SmtpMailSender, ServerReceivesTheMessageWithItsAttachmentIntact) {
   TlsServer tls;
   const SmtpServer& server = tls.server;
   SmtpMailSender sender;
-  ASSERT_TRUE(sender.send(tls.account(), Invoice())) << sender.errorString().toStdString();
+  ASSERT_NO_THROW(sender.Send(tls.account(), Invoice()));
 
   const QJsonObject mail = ReadBack(QStringLiteral("eml"), server.message(1));
   EXPECT_EQ(mail[QStringLiteral("from")].toString(), QStringLiteral("eczane@example.com"));
@@ -167,7 +168,7 @@ TEST(SmtpMailSender, StartTlsComesBeforeTheLogin) {
   account.password = QStringLiteral("gizli şifre");
   account.caFile = Native(certificate.cert);
   SmtpMailSender sender;
-  ASSERT_TRUE(sender.send(account, Invoice())) << sender.errorString().toStdString();
+  ASSERT_NO_THROW(sender.Send(account, Invoice()));
 
   bool loggedIn = false;
   for (const QJsonObject& event : server.events()) {
@@ -190,7 +191,7 @@ TEST(SmtpMailSender, StartTlsIsUsedWithoutALoginToo) {
   SmtpAccount account = Account(server.port());
   account.caFile = Native(certificate.cert);
   SmtpMailSender sender;
-  ASSERT_TRUE(sender.send(account, Invoice())) << sender.errorString().toStdString();
+  ASSERT_NO_THROW(sender.Send(account, Invoice()));
   ASSERT_FALSE(server.events().empty());
   EXPECT_TRUE(server.events().back()[QStringLiteral("tls")].toBool());
 }
@@ -199,9 +200,10 @@ TEST(SmtpMailSender, UnknownCertificateStopsTheSend) {
   Certificate certificate;
   SmtpServer server({"--tls", Native(certificate.cert), Native(certificate.key)});
   SmtpMailSender sender;
-  EXPECT_FALSE(sender.send(Account(server.port()), Invoice()));  // no caFile: not trusted
-  EXPECT_EQ(sender.error(), MailError::kTls);
-  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("güvenli bağlantı kurulamadı")));
+  const test::Outcome failure = test::Attempt([&] { sender.Send(Account(server.port()), Invoice()); });
+  EXPECT_FALSE(failure.ok);  // no caFile: not trusted
+  EXPECT_EQ(failure.kind, ErrorKind::kTlsFailed);
+  EXPECT_TRUE(failure.message.contains(QStringLiteral("güvenli bağlantı kurulamadı")));
   EXPECT_FALSE(server.saw(QStringLiteral("mail")));
 }
 
@@ -212,7 +214,7 @@ TEST(SmtpMailSender, ImplicitTlsFromTheStart) {
   account.login = QStringLiteral("eczane");
   account.password = QStringLiteral("gizli");
   SmtpMailSender sender;
-  ASSERT_TRUE(sender.send(account, Invoice())) << sender.errorString().toStdString();
+  ASSERT_NO_THROW(sender.Send(account, Invoice()));
   ASSERT_TRUE(tls.server.saw(QStringLiteral("data")));
   for (const QJsonObject& event : tls.server.events()) {
     EXPECT_TRUE(event[QStringLiteral("tls")].toBool()) << event[QStringLiteral("step")].toString().toStdString();
@@ -221,7 +223,8 @@ TEST(SmtpMailSender, ImplicitTlsFromTheStart) {
   TlsServer startTls;
   account.port = startTls.server.port();
   account.caFile = Native(startTls.certificate.cert);
-  EXPECT_FALSE(sender.send(account, Invoice()));
+  const test::Outcome failure = test::Attempt([&] { sender.Send(account, Invoice()); });
+  EXPECT_FALSE(failure.ok);
   EXPECT_FALSE(startTls.server.saw(QStringLiteral("mail")));
 }
 
@@ -255,12 +258,13 @@ TEST(SmtpMailSender, NothingIsSentWithoutTls) {
       account.password = QStringLiteral("gizli");
     }
     SmtpMailSender sender;
-    EXPECT_FALSE(sender.send(account, Invoice()));
-    EXPECT_EQ(sender.error(), MailError::kTlsRequired) << sender.errorString().toStdString();
-    EXPECT_TRUE(sender.errorString().contains(QStringLiteral("STARTTLS")));
-    EXPECT_TRUE(sender.errorString().contains(QStringLiteral("127.0.0.1:%1").arg(server.port())));
-    EXPECT_TRUE(sender.errorString().contains(QStringLiteral("gönderilmedi")));
-    EXPECT_FALSE(sender.errorString().contains(QStringLiteral("gizli")));
+    const test::Outcome failure = test::Attempt([&] { sender.Send(account, Invoice()); });
+  EXPECT_FALSE(failure.ok);
+    EXPECT_EQ(failure.kind, ErrorKind::kTlsRequired) << failure.message.toStdString();
+    EXPECT_TRUE(failure.message.contains(QStringLiteral("STARTTLS")));
+    EXPECT_TRUE(failure.message.contains(QStringLiteral("127.0.0.1:%1").arg(server.port())));
+    EXPECT_TRUE(failure.message.contains(QStringLiteral("gönderilmedi")));
+    EXPECT_FALSE(failure.message.contains(QStringLiteral("gizli")));
     EXPECT_FALSE(server.saw(QStringLiteral("auth")));
     EXPECT_FALSE(server.saw(QStringLiteral("mail")));
     EXPECT_FALSE(std::filesystem::exists(server.message(1)));
@@ -268,13 +272,10 @@ TEST(SmtpMailSender, NothingIsSentWithoutTls) {
 }
 
 TEST(SmtpMailSender, SecurityNames) {
-  SmtpSecurity security = SmtpSecurity::kImplicitTls;
-  EXPECT_TRUE(ParseSmtpSecurity(QStringLiteral("starttls"), &security));
-  EXPECT_EQ(security, SmtpSecurity::kStartTls);
-  EXPECT_TRUE(ParseSmtpSecurity(QStringLiteral(" TLS "), &security));
-  EXPECT_EQ(security, SmtpSecurity::kImplicitTls);
-  EXPECT_FALSE(ParseSmtpSecurity(QStringLiteral("none"), &security));
-  EXPECT_FALSE(ParseSmtpSecurity(QStringLiteral("ssl"), &security));
+  EXPECT_EQ(ParseSmtpSecurity(QStringLiteral("starttls")), SmtpSecurity::kStartTls);
+  EXPECT_EQ(ParseSmtpSecurity(QStringLiteral(" TLS ")), SmtpSecurity::kImplicitTls);
+  EXPECT_FALSE(ParseSmtpSecurity(QStringLiteral("none")));
+  EXPECT_FALSE(ParseSmtpSecurity(QStringLiteral("ssl")));
   EXPECT_EQ(SmtpSecurityName(SmtpSecurity::kImplicitTls), QStringLiteral("tls"));
   EXPECT_EQ(SmtpSecurityName(SmtpSecurity::kStartTls), QStringLiteral("starttls"));
 }
@@ -288,10 +289,11 @@ TEST(SmtpMailSender, WrongPasswordShowsTheServersAnswer) {
   account.password = QStringLiteral("yanlış");
   account.caFile = Native(certificate.cert);
   SmtpMailSender sender;
-  EXPECT_FALSE(sender.send(account, Invoice()));
-  EXPECT_EQ(sender.error(), MailError::kLoginRefused);
-  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("535"))) << sender.errorString().toStdString();
-  EXPECT_FALSE(sender.errorString().contains(QStringLiteral("yanlış")));
+  const test::Outcome failure = test::Attempt([&] { sender.Send(account, Invoice()); });
+  EXPECT_FALSE(failure.ok);
+  EXPECT_EQ(failure.kind, ErrorKind::kLoginRefused);
+  EXPECT_TRUE(failure.message.contains(QStringLiteral("535"))) << failure.message.toStdString();
+  EXPECT_FALSE(failure.message.contains(QStringLiteral("yanlış")));
   EXPECT_FALSE(std::filesystem::exists(server.message(1)));
 }
 
@@ -301,20 +303,22 @@ TEST(SmtpMailSender, RefusedRecipientShowsTheServersAnswer) {
   MailMessage message = Invoice();
   message.to = {QStringLiteral("yok@example.com")};
   SmtpMailSender sender;
-  EXPECT_FALSE(sender.send(tls.account(), message));
-  EXPECT_EQ(sender.error(), MailError::kRefused);
-  EXPECT_TRUE(sender.errorString().contains(
+  const test::Outcome failure = test::Attempt([&] { sender.Send(tls.account(), message); });
+  EXPECT_FALSE(failure.ok);
+  EXPECT_EQ(failure.kind, ErrorKind::kMailRefused);
+  EXPECT_TRUE(failure.message.contains(
       QStringLiteral("550 5.1.1 <yok@example.com>: Recipient address rejected: User unknown")))
-      << sender.errorString().toStdString();
+      << failure.message.toStdString();
   EXPECT_FALSE(std::filesystem::exists(server.message(1)));
 }
 
 TEST(SmtpMailSender, NoServerIsAConnectionError) {
   SmtpAccount account = Account(1);  // nothing listens on port 1
   SmtpMailSender sender;
-  EXPECT_FALSE(sender.send(account, Invoice()));
-  EXPECT_EQ(sender.error(), MailError::kConnection);
-  EXPECT_TRUE(sender.errorString().contains(QStringLiteral("127.0.0.1:1")));
+  const test::Outcome failure = test::Attempt([&] { sender.Send(account, Invoice()); });
+  EXPECT_FALSE(failure.ok);
+  EXPECT_EQ(failure.kind, ErrorKind::kServerUnreachable);
+  EXPECT_TRUE(failure.message.contains(QStringLiteral("127.0.0.1:1")));
 }
 
 TEST(SmtpMailSender, LineBreaksInAddressesOrSubjectAreRefusedBeforeConnecting) {
@@ -337,9 +341,10 @@ TEST(SmtpMailSender, LineBreaksInAddressesOrSubjectAreRefusedBeforeConnecting) {
     MailMessage message = Invoice();
     c.change(message);
     SmtpMailSender sender;
-    EXPECT_FALSE(sender.send(Account(server.port()), message)) << c.what;
-    EXPECT_EQ(sender.error(), MailError::kInvalidMessage) << c.what;
-    EXPECT_FALSE(sender.errorString().isEmpty()) << c.what;
+    const test::Outcome failure = test::Attempt([&] { sender.Send(Account(server.port()), message); });
+  EXPECT_FALSE(failure.ok) << c.what;
+    EXPECT_EQ(failure.kind, ErrorKind::kInvalidArgument) << c.what;
+    EXPECT_FALSE(failure.message.isEmpty()) << c.what;
   }
   EXPECT_TRUE(server.events().empty());
 }
@@ -352,9 +357,7 @@ TEST(SendReport, AttachesTheReportInTheChosenFormat) {
   MailMessage message = Invoice();
   message.attachments.clear();
   message.to = {QStringLiteral("depo@example.com"), QStringLiteral("muhasebe@example.com")};
-  QString error;
-  ASSERT_EQ(SendReport(report, csv, tls.account(), message, &error), MailError::kNone)
-      << error.toStdString();
+  ASSERT_NO_THROW(SendReport(report, csv, tls.account(), message));
   const QJsonObject mail = ReadBack(QStringLiteral("eml"), server.message(1));
   EXPECT_EQ(mail[QStringLiteral("to")].toString(),
             QStringLiteral("depo@example.com, muhasebe@example.com"));
@@ -388,7 +391,7 @@ TEST(MailMessage, FoldsAnEncodedSubjectAt76Characters) {
 
   TlsServer tls;
   SmtpMailSender sender;
-  ASSERT_TRUE(sender.send(tls.account(), message)) << sender.errorString().toStdString();
+  ASSERT_NO_THROW(sender.Send(tls.account(), message));
   EXPECT_EQ(ReadBack(QStringLiteral("eml"), tls.server.message(1))[QStringLiteral("subject")]
                 .toString(),
             message.subject);

@@ -1,6 +1,6 @@
 // The fonts the window and the report draw with must draw every Turkish letter, "İ" above all:
 // a stand-in font that lacks it shows "DERMALİ N", a dotless capital and a gap.
-#include "output/turkish_fonts.h"
+#include "output/report/turkish_fonts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "output/report_text_metrics.h"
+#include "output/report/report_text_metrics.h"
 
 namespace tolvar {
 namespace {

@@ -1,5 +1,5 @@
 // The workbook writer, checked through what independent readers find in the file.
-#include "output/xls_workbook_writer.h"
+#include "output/xls/xls_workbook_writer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,9 @@
 #include <iostream>
 #include <map>
 
-#include "output/biff8_records.h"
-#include "output/cell_buffer_sheet.h"
+#include "output/xls/biff8_records.h"
+#include "output/xls/cell_buffer_sheet.h"
+#include "tests/output/attempt.h"
 #include "tests/core/temp_dir.h"
 #include "tests/output/xls_readers.h"
 
@@ -65,8 +66,7 @@ std::string Describe(const std::vector<std::vector<ReadCell>>& rows) {
 
 void Write(const SheetSource& sheet, const std::filesystem::path& file) {
   XlsWorkbookWriter writer;
-  ASSERT_TRUE(writer.write(sheet, file)) << writer.errorString().toStdString();
-  EXPECT_EQ(writer.error(), XlsWriteError::kNone);
+  ASSERT_NO_THROW(writer.Write(sheet, file));
 }
 
 TEST(XlsWorkbookWriter, TurkishTextNumbersAndFooterReadBackByBothReaders) {
@@ -245,9 +245,9 @@ TEST(XlsWorkbookWriter, HundredThousandRowsContinueOnASecondSheet) {
   const auto file = dir.path() / "buyuk.xls";
   std::vector<std::pair<int, int>> progress;
   XlsWorkbookWriter writer;
-  ASSERT_TRUE(writer.write(sheet, file, [&](int done, int total) {
+  ASSERT_NO_THROW(writer.Write(sheet, file, [&](int done, int total) {
     progress.emplace_back(done, total);
-  })) << writer.errorString().toStdString();
+  }));
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), std::make_pair(2 * (kRows + 1), 2 * (kRows + 1)));
 
@@ -366,24 +366,29 @@ TEST(XlsWorkbookWriter, AFailedWriteLeavesTheExistingFileAndNoTemporary) {
   static_cast<CellBufferSheet&>(sheet) = TurkishSheet();
   sheet.failAfter = 12 + 5;  // in the second pass
   XlsWorkbookWriter writer;
-  EXPECT_FALSE(writer.write(sheet, file));
-  EXPECT_EQ(writer.error(), XlsWriteError::kWrite);
-  EXPECT_NE(writer.errorString().indexOf(QString::fromStdString(file.string())), -1);
+  const test::Outcome failure = test::Attempt([&] { writer.Write(sheet, file); });
+  EXPECT_FALSE(failure.ok);
+  EXPECT_EQ(failure.kind, ErrorKind::kIoError);
+  EXPECT_NE(failure.message.indexOf(QString::fromStdString(file.string())), -1);
   EXPECT_EQ(FileBytes(file), "eski içerik");
   EXPECT_EQ(FolderNames(dir.path()), std::vector<std::string>{"liste.xls"});
 
   // A folder in place of the target: nothing can replace it, and nothing is left behind.
   std::filesystem::create_directory(dir.path() / "klasor.xls");
   dir.Write("klasor.xls/icinde", "x");
-  EXPECT_FALSE(writer.write(TurkishSheet(), dir.path() / "klasor.xls"));
-  EXPECT_EQ(writer.error(), XlsWriteError::kCreate);
-  EXPECT_NE(writer.errorString().indexOf(QStringLiteral("bu adda bir klasör var")), -1);
+  const test::Outcome onFolder =
+      test::Attempt([&] { writer.Write(TurkishSheet(), dir.path() / "klasor.xls"); });
+  EXPECT_FALSE(onFolder.ok);
+  EXPECT_EQ(onFolder.kind, ErrorKind::kIsFolder);
+  EXPECT_NE(onFolder.message.indexOf(QStringLiteral("bu adda bir klasör var")), -1);
   EXPECT_EQ(FolderNames(dir.path()), (std::vector<std::string>{"klasor.xls", "liste.xls"}));
 
   // A missing folder.
-  EXPECT_FALSE(writer.write(TurkishSheet(), dir.path() / "yok" / "liste.xls"));
-  EXPECT_EQ(writer.error(), XlsWriteError::kCreate);
-  EXPECT_NE(writer.errorString().indexOf(QStringLiteral("klasör bulunamadı")), -1);
+  const test::Outcome noFolder =
+      test::Attempt([&] { writer.Write(TurkishSheet(), dir.path() / "yok" / "liste.xls"); });
+  EXPECT_FALSE(noFolder.ok);
+  EXPECT_EQ(noFolder.kind, ErrorKind::kFileNotFound);
+  EXPECT_NE(noFolder.message.indexOf(QStringLiteral("klasör bulunamadı")), -1);
 
   // A success replaces the old file.
   Write(TurkishSheet(), file);
@@ -406,13 +411,13 @@ TEST(XlsWorkbookWriter, AFolderThatCannotBeWrittenKeepsTheExistingFile) {
   if (child == 0) {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(90);
     XlsWorkbookWriter writer;
-    const bool ok = writer.write(TurkishSheet(), file);
-    ::_exit(ok ? 91 : static_cast<int>(writer.error()));
+    const test::Outcome attempt = test::Attempt([&] { writer.Write(TurkishSheet(), file); });
+    ::_exit(attempt.ok ? 91 : static_cast<int>(attempt.kind));
   }
   int status = 0;
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(XlsWriteError::kCreate));
+  EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(ErrorKind::kAccessDenied));
   EXPECT_EQ(FileBytes(file), "eski");
   ::chmod(folder.c_str(), 0755);
   EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"liste.xls"});

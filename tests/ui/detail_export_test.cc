@@ -14,7 +14,7 @@
 
 #include "tests/core/temp_dir.h"
 #include "tests/output/xls_readers.h"
-#include "output/xlsx_workbook_writer.h"
+#include "output/xls/xlsx_workbook_writer.h"
 #include "ui/detail_export_command.h"
 #include "ui/qt_detail_export_dialogs.h"
 #include "ui/table_roles.h"
@@ -44,7 +44,8 @@ class RecordingDialogs : public DetailExportDialogs {
     if (confirmFails) throw std::runtime_error("dialog failed");
   }
   void ShowPlainMessage(const QString& text) override { plain.push_back(text); }
-  void Progress(int done, int total) override { progress.emplace_back(done, total); }
+  void Progress(const QString&, int done, int total) override { progress.emplace_back(done, total); }
+  void ShowError(const QString& text) override { plain.push_back(text); }
   void ProgressDone() override { ++progressDone; }
 
   struct Ask {
@@ -224,9 +225,8 @@ TEST(DetailExport, AnXlsxSheetThatIsFullGoesOnOnTheNext) {
   DetailModel model(kRows);
   TempDir dir;
   XlsxWorkbookWriter writer(4);  // the captions and three rows a sheet
-  ASSERT_TRUE(writer.write(ViewSheet(model, nullptr, QStringLiteral("Liste")),
-                           dir.path() / "liste.xlsx"))
-      << writer.errorString().toStdString();
+  ASSERT_NO_THROW(writer.Write(ViewSheet(model, nullptr, QStringLiteral("Liste")),
+                           dir.path() / "liste.xlsx"));
   const ReadWorkbook book = ReadWithOpenpyxl(dir.path() / "liste.xlsx");
   ASSERT_EQ(book.error, "");
   ASSERT_EQ(book.sheets.size(), 2u);

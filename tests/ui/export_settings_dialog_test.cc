@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "output/csv_report_exporter.h"
-#include "output/html_report_exporter.h"
-#include "output/text_report_exporter.h"
+#include "output/export/csv_report_exporter.h"
+#include "output/export/html_report_exporter.h"
+#include "output/export/text_report_exporter.h"
 #include "ui/export_settings_dialog.h"
 
 namespace tolvar {

@@ -1,10 +1,11 @@
 // The invoice command with the real template file, as the window writes and deletes it.
+#include "output/unicode_text.h"
 #include "ui/invoice_command.h"
 
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
-#include "output/report_template_reader.h"
+#include "output/report/report_template_reader.h"
 #include "store/embedded_store.h"
 #include "tests/core/temp_dir.h"
 #include "tests/output/report_test_util.h"
@@ -91,8 +92,8 @@ TEST_F(InvoiceCommandTest, DamagedTemplateIsAnErrorNamingItsLine) {
     ADD_FAILURE() << "no error";
   } catch (const ReportTemplateError& e) {
     EXPECT_EQ(e.line(), 11);
-    EXPECT_TRUE(e.displayText().contains(QStringLiteral("satır 11"))) << e.displayText().toStdString();
-    EXPECT_TRUE(e.displayText().contains(QStringLiteral("frZararListesi.fr3")));
+    EXPECT_TRUE(FromCp1254(e.what()).contains(QStringLiteral("satır 11"))) << FromCp1254(e.what()).toStdString();
+    EXPECT_TRUE(FromCp1254(e.what()).contains(QStringLiteral("frZararListesi.fr3")));
   }
   EXPECT_TRUE(view_.previews.empty());
 }

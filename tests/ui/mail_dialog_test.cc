@@ -24,19 +24,18 @@ namespace {
 class TestPasswordStore : public PasswordStore {
  public:
   explicit TestPasswordStore(bool available = true) : available_(available) {}
-  Status read(const QString& key, QString* password) override {
+  Entry Read(const QString& key) override {
     ++reads;
-    if (!available_) return Status::kUnavailable;
-    if (!entries.contains(key)) return Status::kNotFound;
-    *password = entries.value(key);
-    return Status::kFound;
+    if (!available_) return {Status::kUnavailable, QString()};
+    if (!entries.contains(key)) return {Status::kNotFound, QString()};
+    return {Status::kFound, entries.value(key)};
   }
-  bool write(const QString& key, const QString& password) override {
+  bool Write(const QString& key, const QString& password) override {
     if (!available_) return false;
     entries.insert(key, password);
     return true;
   }
-  void remove(const QString& key) override { entries.remove(key); }
+  void Remove(const QString& key) override { entries.remove(key); }
 
   QMap<QString, QString> entries;
   int reads = 0;

@@ -31,7 +31,7 @@
 #include "ui/loss_grid.h"
 #include "ui/main_window.h"
 #include "ui/program_fonts.h"
-#include "output/turkish_fonts.h"
+#include "output/report/turkish_fonts.h"
 
 namespace tolvar::test {
 namespace {

@@ -1,5 +1,6 @@
 // The preview on the offscreen platform: pages, keys, zoom, find, thumbnails, exports, printing
 // and prepared report files.
+#include "output/unicode_text.h"
 #include "ui/report_preview_dialog.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +23,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "output/invoice_report_layout.h"
-#include "output/prepared_report_file.h"
-#include "output/pdf_report_exporter.h"
+#include "output/report/invoice_report_layout.h"
+#include "output/report/prepared_report_file.h"
+#include "output/export/pdf_report_exporter.h"
 #include "tests/core/temp_dir.h"
 #include "tests/output/report_test_util.h"
 #include "tests/ui/modal_answerer.h"
@@ -38,7 +39,7 @@ PreparedReport SixtyFirms() {
     test::AddFirm(tables.memRapor, "Firma " + std::string(i < 10 ? "0" : "") + std::to_string(i),
                      1, i);
   }
-  return PrepareInvoiceReport(test::ShippedTemplate(), tables.memRapor);
+  return LayOutInvoiceReport(test::ShippedTemplate(), tables.memRapor);
 }
 
 TEST(ReportPreviewDialog, PagesKeysAndZoom) {
@@ -322,7 +323,7 @@ TEST(ReportPreviewDialog, SavedReportOpensWithTheSamePages) {
   dialog.savePreparedReport(dir.path() / "rapor.tzr");
 
   LossTables empty;
-  ReportPreviewDialog other(PrepareInvoiceReport(test::ShippedTemplate(), empty.memRapor), {});
+  ReportPreviewDialog other(LayOutInvoiceReport(test::ShippedTemplate(), empty.memRapor), {});
   EXPECT_EQ(other.pageCount(), 1);
   other.openPreparedReport(dir.path() / "rapor.tzr");
   EXPECT_EQ(other.pageCount(), 2);
@@ -330,7 +331,7 @@ TEST(ReportPreviewDialog, SavedReportOpensWithTheSamePages) {
   EXPECT_EQ(other.find(QStringLiteral("Firma 60")), 1);
 
   dir.Write("bozuk.tzr", "TOLVARPR\x00\x00\x00\x01garbage");
-  EXPECT_THROW(other.openPreparedReport(dir.path() / "bozuk.tzr"), PreparedReportFileError);
+  EXPECT_THROW(other.openPreparedReport(dir.path() / "bozuk.tzr"), Error);
   EXPECT_EQ(other.pageCount(), 2);  // the shown report stays
 }
 

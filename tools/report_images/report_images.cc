@@ -18,11 +18,11 @@
 #include <string>
 
 #include "core/loss_tables.h"
-#include "output/invoice_report_layout.h"
+#include "output/report/invoice_report_layout.h"
 #include "core/invoice_table_order.h"
-#include "output/pdf_report_exporter.h"
+#include "output/export/pdf_report_exporter.h"
 #include "output/qt_path.h"
-#include "output/report_template_reader.h"
+#include "output/report/report_template_reader.h"
 #include "output/unicode_text.h"
 #include "ui/report_exports.h"
 #include "ui/report_preview_dialog.h"
@@ -60,11 +60,12 @@ int main(int argc, char** argv) {
   const ReportTemplate reportTemplate = ReadReportTemplateFile(
       std::filesystem::path(TOLVAR_SOURCE_DIR) / "data" / "frZararListesi.fr3",
       tables.memRapor.Fields());
-  const PreparedReport report = PrepareInvoiceReport(reportTemplate, tables.memRapor);
+  const PreparedReport report = LayOutInvoiceReport(reportTemplate, tables.memRapor);
 
-  PdfReportExporter exporter;
-  if (!exporter.write(report, QStringToPath(out.filePath(QStringLiteral("fatura.pdf"))))) {
-    std::fprintf(stderr, "%s\n", qPrintable(exporter.errorString()));
+  try {
+    PdfReportExporter().Write(report, QStringToPath(out.filePath(QStringLiteral("fatura.pdf"))));
+  } catch (const Error& e) {
+    std::fprintf(stderr, "%s\n", qPrintable(FromCp1254(e.what())));
     return 1;
   }
 

@@ -1,0 +1,31 @@
+#include "output/report/invoice_report.h"
+
+#include "core/invoice_table_order.h"
+#include "output/report/invoice_report_layout.h"
+#include "output/report/report_template_reader.h"
+
+namespace tolvar {
+namespace {
+
+PreparedReport LayOutSorted(MemTable& invoiceTable, const ReportTemplate& reportTemplate) {
+  PreparedReport report = LayOutInvoiceReport(reportTemplate, invoiceTable);
+  MoveToInvoiceRow(invoiceTable, invoiceTable.RecordCount() - 1);
+  return report;
+}
+
+}  // namespace
+
+PreparedReport PrepareInvoiceReport(MemTable& invoiceTable, const QByteArray& templateContent,
+                                    const QString& source) {
+  SortInvoiceTable(invoiceTable);
+  return LayOutSorted(invoiceTable,
+                      ReadReportTemplate(templateContent, source, invoiceTable.Fields()));
+}
+
+PreparedReport PrepareInvoiceReport(MemTable& invoiceTable,
+                                    const std::filesystem::path& templatePath) {
+  SortInvoiceTable(invoiceTable);
+  return LayOutSorted(invoiceTable, ReadReportTemplateFile(templatePath, invoiceTable.Fields()));
+}
+
+}  // namespace tolvar

@@ -1,0 +1,33 @@
+// The invoice report of the invoice table (memRapor), made the one way the window's invoice
+// command and the headless command both make it:
+//  1. the table is sorted by firm name in Turkish order (the current row stays the same row);
+//  2. the template is read and checked against the table's fields;
+//  3. the pages are laid out (invoice_report_layout.h), the title from the current row;
+//  4. the last row is left current, as after a report run over the table.
+// Throws ReportTemplateError for a template that cannot be read, tolvar::Error for a field of
+// the template that the table lacks.
+#ifndef TOLVAR_OUTPUT_REPORT_INVOICE_REPORT_H_
+#define TOLVAR_OUTPUT_REPORT_INVOICE_REPORT_H_
+
+#include <QByteArray>
+#include <QString>
+
+#include <filesystem>
+
+#include "core/mem_table.h"
+#include "output/report/prepared_report.h"
+
+namespace tolvar {
+
+// The template's content as it is kept (in the program's store); `source` names it in
+// messages.
+PreparedReport PrepareInvoiceReport(MemTable& invoiceTable, const QByteArray& templateContent,
+                                    const QString& source);
+
+// The template from its file in the working folder.
+PreparedReport PrepareInvoiceReport(MemTable& invoiceTable,
+                                    const std::filesystem::path& templatePath);
+
+}  // namespace tolvar
+
+#endif  // TOLVAR_OUTPUT_REPORT_INVOICE_REPORT_H_

@@ -1,0 +1,207 @@
+#include "output/xls/xlsx_workbook_writer.h"
+
+#include <xlsxwriter.h>
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/classic_locale.h"
+#include "core/cp1254.h"
+#include "output/xls/excel_number_format.h"
+#include "core/file_error.h"
+#include "core/file_replacement.h"
+
+namespace tolvar {
+namespace {
+
+struct WorkbookCloser {
+  void operator()(lxw_workbook* workbook) const {
+    if (workbook) workbook_close(workbook);
+  }
+};
+
+// Column widths in characters, as the longest content shows (within Excel's limits).
+std::vector<double> ColumnWidths(const SheetSource& source) {
+  std::vector<int> longest(static_cast<std::size_t>(source.ColumnCount()), 0);
+  const auto fit = [&](int column, const SheetCell& cell, const QString& format) {
+    int length = 0;
+    if (cell.kind == SheetCell::Kind::kText) length = static_cast<int>(cell.text.size());
+    if (cell.kind == SheetCell::Kind::kNumber) length = ShownNumberLength(cell.number, format);
+    int& widest = longest[static_cast<std::size_t>(column)];
+    widest = std::max(widest, length);
+  };
+  for (int column = 0; column < source.ColumnCount(); ++column) {
+    fit(column, SheetCell::Text(source.Caption(column)), QString());
+    for (int row = 0; row < source.RowCount(); ++row) {
+      fit(column, source.Cell(row, column), source.NumberFormat(column));
+    }
+    if (source.HasFooter() && source.RowCount() > 0) {
+      fit(column, source.FooterCell(column), source.FooterFormat(column));
+    }
+  }
+  std::vector<double> widths;
+  for (int length : longest) widths.push_back(std::min(255.0, std::max(8.43, length * 1.1 + 2)));
+  return widths;
+}
+
+class Writer {
+ public:
+  Writer(lxw_workbook* workbook, const SheetSource& source)
+      : workbook_(workbook), source_(source) {
+    caption_ = workbook_add_format(workbook);
+    format_set_bold(caption_);
+    format_set_align(caption_, LXW_ALIGN_CENTER);
+    for (int column = 0; column < source.ColumnCount(); ++column) {
+      columnFormats_.push_back(NumberFormat(source.NumberFormat(column), false));
+      footerFormats_.push_back(NumberFormat(source.FooterFormat(column), true));
+    }
+    footerText_ = workbook_add_format(workbook);
+    format_set_bold(footerText_);
+  }
+
+  lxw_worksheet* NewSheet(int number, const std::vector<double>& widths) {
+    QString name = source_.SheetName();
+    if (number > 1) name += QStringLiteral(" (%1)").arg(number);
+    const QByteArray utf8 = name.left(31).toUtf8();
+    sheet_ = workbook_add_worksheet(workbook_, utf8.constData());
+    if (sheet_ == nullptr) {
+      Keep(LXW_ERROR_MEMORY_MALLOC_FAILED);
+      return nullptr;
+    }
+    for (std::size_t column = 0; column < widths.size(); ++column) {
+      worksheet_set_column(sheet_, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+                           widths[column], nullptr);
+    }
+    return sheet_;
+  }
+
+  void Captions(lxw_row_t row) {
+    for (int column = 0; column < source_.ColumnCount(); ++column) {
+      Text(row, column, source_.Caption(column), caption_);
+    }
+  }
+
+  void Cells(lxw_row_t row, int sourceRow) {
+    for (int column = 0; column < source_.ColumnCount(); ++column) {
+      Cell(row, column, source_.Cell(sourceRow, column),
+           columnFormats_[static_cast<std::size_t>(column)], nullptr);
+    }
+  }
+
+  void Footer(lxw_row_t row) {
+    for (int column = 0; column < source_.ColumnCount(); ++column) {
+      Cell(row, column, source_.FooterCell(column),
+           footerFormats_[static_cast<std::size_t>(column)], footerText_);
+    }
+  }
+
+  lxw_error firstError() const { return error_; }
+
+ private:
+  lxw_format* NumberFormat(const QString& displayFormat, bool bold) {
+    lxw_format* format = workbook_add_format(workbook_);
+    const QByteArray excel = ExcelNumberFormat(displayFormat).toUtf8();
+    if (!excel.isEmpty()) format_set_num_format(format, excel.constData());
+    if (bold) format_set_bold(format);
+    return format;
+  }
+
+  void Cell(lxw_row_t row, int column, const SheetCell& cell, lxw_format* numberFormat,
+            lxw_format* textFormat) {
+    if (sheet_ == nullptr) return;
+    switch (cell.kind) {
+      case SheetCell::Kind::kText:
+        Text(row, column, cell.text, textFormat);
+        break;
+      case SheetCell::Kind::kNumber:
+        Keep(worksheet_write_number(sheet_, row, static_cast<lxw_col_t>(column), cell.number,
+                                    numberFormat));
+        break;
+      case SheetCell::Kind::kEmpty:
+        break;
+    }
+  }
+
+  void Text(lxw_row_t row, int column, const QString& text, lxw_format* format) {
+    if (text.isEmpty() || sheet_ == nullptr) return;
+    const QByteArray utf8 = text.toUtf8();
+    Keep(worksheet_write_string(sheet_, row, static_cast<lxw_col_t>(column), utf8.constData(),
+                                format));
+  }
+
+  void Keep(lxw_error error) {
+    if (error_ == LXW_NO_ERROR) error_ = error;
+  }
+
+  lxw_workbook* workbook_;
+  const SheetSource& source_;
+  lxw_worksheet* sheet_ = nullptr;
+  lxw_format* caption_;
+  lxw_format* footerText_;
+  std::vector<lxw_format*> columnFormats_;
+  std::vector<lxw_format*> footerFormats_;
+  lxw_error error_ = LXW_NO_ERROR;
+};
+
+}  // namespace
+
+void XlsxWorkbookWriter::Write(const SheetSource& source, const std::filesystem::path& target,
+                               const WriteProgress& progress) {
+  // The library writes numbers with printf, which follows the C locale (see
+  // core/classic_locale.h).
+  const ClassicLocaleScope classic;
+  if (source.ColumnCount() > kMaxColumns) {
+    throw FileErrorBecause(FileAction::kWrite, target, ErrorKind::kTooManyColumns,
+                           Utf8ToCp1254("Excel çalışma kitabı en çok ") +
+                               std::to_string(kMaxColumns) + Utf8ToCp1254(" sütun alır"));
+  }
+  FileReplacement replacing(target);
+  // The library writes the file by its name.
+  replacing.CloseForWriter();
+  const std::vector<double> widths = ColumnWidths(source);
+
+  const QByteArray path = QString::fromStdU16String(replacing.temporaryPath().u16string()).toUtf8();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;  // rows go to the file as they come
+  std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
+      workbook_new_opt(path.constData(), &options));
+  if (!workbook) {
+    throw FileError(FileAction::kCreate, target, ErrorKind::kIoError);
+  }
+  Writer out(workbook.get(), source);
+
+  const int rows = source.RowCount();
+  const lxw_row_t sheetRows = static_cast<lxw_row_t>(std::max(2, sheetRows_));
+  int sheet = 0;
+  lxw_row_t row = 0;
+  const auto startSheet = [&] {
+    out.NewSheet(++sheet, widths);
+    out.Captions(0);
+    row = 1;
+  };
+  startSheet();
+  for (int i = 0; i < rows && out.firstError() == LXW_NO_ERROR; ++i) {
+    if (row >= sheetRows) startSheet();
+    out.Cells(row++, i);
+    if (progress && ((i + 1) % 4096 == 0 || i + 1 == rows)) progress(i + 1, rows);
+  }
+  if (source.HasFooter() && rows > 0) {
+    if (row >= sheetRows) startSheet();
+    out.Footer(row);
+  }
+  if (out.firstError() != LXW_NO_ERROR) {
+    throw FileError(FileAction::kWrite, target, ErrorKind::kIoError,
+                    lxw_strerror(out.firstError()));
+  }
+  const lxw_error closed = workbook_close(workbook.release());
+  if (closed != LXW_NO_ERROR) {
+    throw FileError(FileAction::kWrite, target, ErrorKind::kIoError, lxw_strerror(closed));
+  }
+  if (progress && rows == 0) progress(0, 0);
+  replacing.Commit();
+}
+
+}  // namespace tolvar
