@@ -10,7 +10,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_file.h"
 #include "output/xls/xls_workbook_writer.h"
-#include "tests/output/xls_readers.h"
+#include "fuzz/freexl_cells.h"
 
 using tolvar::fuzz::Check;
 
@@ -86,17 +86,17 @@ class FuzzSheet : public SheetSource {
   std::vector<SheetCell> footer_;
 };
 
-test::ReadCell Expected(const SheetCell& cell) {
+fuzz::Cell Expected(const SheetCell& cell) {
   switch (cell.kind) {
     case SheetCell::Kind::kText: {
       // FreeXL hands texts out as C strings: a text comes back up to its first NUL.
       const qsizetype nul = cell.text.indexOf(QChar(u'\0'));
-      return test::TextCell((nul < 0 ? cell.text : cell.text.left(nul)).toStdString());
+      return fuzz::TextCell((nul < 0 ? cell.text : cell.text.left(nul)).toStdString());
     }
     case SheetCell::Kind::kNumber:
-      return test::NumberCell(cell.number);
+      return fuzz::NumberCell(cell.number);
     default:
-      return test::EmptyCell();
+      return fuzz::Cell();
   }
 }
 
@@ -108,13 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto file = fuzz::ScratchFolder() / "export.xls";
   XlsWorkbookWriter().Write(sheet, file);
 
-  const test::ReadWorkbook book = test::ReadWithFreeXl(file);
-  Check(book.error.empty());
-  Check(book.sheets.size() == 1);
-  std::vector<std::vector<test::ReadCell>> expected;
+  std::vector<std::vector<std::vector<fuzz::Cell>>> sheets;
+  Check(fuzz::ReadSheets(file, sheets));
+  Check(sheets.size() == 1);
+  std::vector<std::vector<fuzz::Cell>> expected;
   expected.emplace_back();
   for (int c = 0; c < sheet.ColumnCount(); ++c) {
-    expected.back().push_back(test::TextCell(sheet.Caption(c).toStdString()));
+    expected.back().push_back(fuzz::TextCell(sheet.Caption(c).toStdString()));
   }
   for (int r = 0; r < sheet.RowCount(); ++r) {
     expected.emplace_back();
@@ -124,12 +124,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected.emplace_back();
     for (int c = 0; c < sheet.ColumnCount(); ++c) expected.back().push_back(Expected(sheet.FooterCell(c)));
   }
-  const auto& rows = book.sheets[0].rows;
+  const auto& rows = sheets[0];
   Check(rows.size() <= expected.size());
   for (std::size_t r = 0; r < expected.size(); ++r) {
     for (std::size_t c = 0; c < expected[r].size(); ++c) {
-      const test::ReadCell got =
-          r < rows.size() && c < rows[r].size() ? rows[r][c] : test::EmptyCell();
+      const fuzz::Cell got = r < rows.size() && c < rows[r].size() ? rows[r][c] : fuzz::Cell();
       Check(got == expected[r][c]);
     }
   }

@@ -80,9 +80,9 @@ class ReportPreviewDialog : public QDialog {
   // The page setup command.
   void pageSetup();
 
-  // Throws PreparedReportFileError.
+  // Throws tolvar::Error naming the file.
   void savePreparedReport(const std::filesystem::path& path) const;
-  // Shows the opened report in place of the current one. Throws PreparedReportFileError.
+  // Shows the opened report in place of the current one. Throws tolvar::Error naming the file.
   void openPreparedReport(const std::filesystem::path& path);
 
   QMenu* exportMenu() const { return exportMenu_; }

@@ -313,26 +313,33 @@ void WriteWorkbookStream(const SheetSource& source, ByteSink& sink,
 
 namespace {
 
-// Writes to a libgsf output and turns its failures into exceptions.
+// The library's failure as an error naming the file, its own text as the detail.
+Error GsfError(GsfOutput* output, const std::filesystem::path& target) {
+  const GError* error = output != nullptr ? gsf_output_error(output) : nullptr;
+  return FileError(FileAction::kWrite, target, ErrorKind::kIoError,
+                   error != nullptr && error->message != nullptr ? error->message : "");
+}
+
+// Writes to a libgsf output and turns its failures into errors.
 class GsfStreamSink : public ByteSink {
  public:
-  explicit GsfStreamSink(GsfOutput* output) : output_(output) {}
+  GsfStreamSink(GsfOutput* output, const std::filesystem::path& target)
+      : output_(output), target_(target) {}
   void Write(const std::uint8_t* data, std::size_t size) override {
-    if (!gsf_output_write(output_, size, data)) throw std::runtime_error(ErrorOf(output_));
-  }
-  static std::string ErrorOf(GsfOutput* output) {
-    const GError* error = gsf_output_error(output);
-    return error != nullptr && error->message != nullptr ? error->message : "write failed";
+    if (!gsf_output_write(output_, size, data)) throw GsfError(output_, target_);
   }
 
  private:
   GsfOutput* output_;
+  const std::filesystem::path& target_;
 };
 
 // The compound document around the Workbook stream, over an open file.
 class CompoundDocument {
  public:
-  CompoundDocument(std::FILE* file, const std::filesystem::path& name) {
+  CompoundDocument(std::FILE* file, const std::filesystem::path& name,
+                   const std::filesystem::path& target)
+      : target_(target) {
     static const bool initialised = (gsf_init(), true);
     (void)initialised;
     const std::string utf8 = QString::fromStdU16String(name.u16string()).toStdString();
@@ -341,7 +348,7 @@ class CompoundDocument {
     if (ole_ != nullptr) stream_ = gsf_outfile_new_child(ole_, "Workbook", FALSE);
     if (stream_ == nullptr) {
       Release();
-      throw std::runtime_error("cannot start the compound document");
+      throw GsfError(nullptr, target_);
     }
   }
   ~CompoundDocument() { Release(); }
@@ -355,7 +362,7 @@ class CompoundDocument {
   void Close() {
     for (GsfOutput* output : {stream_, GSF_OUTPUT(ole_), file_}) {
       if (gsf_output_is_closed(output)) continue;
-      if (!gsf_output_close(output)) throw std::runtime_error(GsfStreamSink::ErrorOf(output));
+      if (!gsf_output_close(output)) throw GsfError(output, target_);
     }
   }
 
@@ -371,6 +378,7 @@ class CompoundDocument {
     file_ = nullptr;
   }
 
+  const std::filesystem::path& target_;
   GsfOutput* file_ = nullptr;
   GsfOutfile* ole_ = nullptr;
   GsfOutput* stream_ = nullptr;
@@ -383,17 +391,21 @@ void XlsWorkbookWriter::Write(const SheetSource& source, const std::filesystem::
   FileReplacement out(target);
   try {
     {
-      CompoundDocument document(out.file(), out.temporaryPath());
-      GsfStreamSink sink(document.stream());
+      CompoundDocument document(out.file(), out.temporaryPath(), target);
+      GsfStreamSink sink(document.stream(), target);
       WriteWorkbookStream(source, sink, progress);
       document.Close();
     }
     out.Check();
   } catch (const Error& e) {
-    // The stream's own errors say what failed, the file's name goes with them.
-    if (e.kind() != ErrorKind::kTooManyColumns) throw;
-    throw FileErrorBecause(FileAction::kWrite, target, e.kind(), e.message());
+    if (e.kind() == ErrorKind::kTooManyColumns) {
+      throw FileErrorBecause(FileAction::kWrite, target, e.kind(), e.message());
+    }
+    // The file's own error (a full disk) says more than the library's text.
+    out.Check();
+    throw;
   } catch (const std::exception& e) {
+    // The sheet source failed.
     throw FileError(FileAction::kWrite, target, ErrorKind::kIoError, e.what());
   }
   out.Commit();

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include "output/report/report_template.h"
+#include "tests/output/report_test_util.h"
+
 namespace tolvar::test {
 namespace {
 
@@ -48,16 +51,18 @@ void PageHeader(ReportPage& page, double top) {
 }  // namespace
 
 QString LegalNoteText() {
-  return QStringLiteral(
-      "Not:\r\n\"10 Kasım 2011 tarihli mükerrer Resmi Gazetede yayınlanan Beşeri İlaçların "
-      "Fiyatlandırılmasına Dair Kararda yapılan düzenleme ile, Sosyal Güvenlik Kurumu "
-      "tarafından, 17 Aralık 2011 tarih 28145 sayılı Resmi Gazete’de yayımlanan SUT "
-      "Değişikliği ile, 25/3/2010 tarihli ve 27532 sayılı (Mükerrer) Resmî Gazete’de "
-      "yayımlanarak yürürlüğe giren Sosyal Güvenlik Kurumu Sağlık Uygulama Tebliğinin 6.4.1. "
-      "numaralı maddesinde yer alan (13) numaralı fıkra, 14 Nisan 2012 tarihli Resmi "
-      "Gazete’de yayımlanan BEŞERİ İLAÇLARIN FİYATLANDIRILMASI HAKKINDA TEBLİĞDE DEĞİŞİKLİK "
-      "YAPILMASINA DAİR TEBLİĞ’ ile düzenlenen, Tebliği 9 uncu maddesinin 8 inci fıkrası "
-      "Gereğince, Stok Zarar bildirimlerinin ecza depolarına fatura edilmesi\"");
+  // The note as the shipped template holds it, its line break as the form wrote it.
+  for (const TemplateBand& band : ShippedTemplate().bands) {
+    for (const TemplateText& text : band.texts) {
+      QString literal;
+      for (const TemplateSegment& segment : text.segments) literal += segment.text;
+      if (literal.startsWith(QStringLiteral("Not:"))) {
+        return literal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+            .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+      }
+    }
+  }
+  return QString();
 }
 
 std::vector<TestFirm> NumberedFirms(int count) {

@@ -13,6 +13,8 @@
 
 #include "output/export/csv_report_exporter.h"
 #include "output/export/html_report_exporter.h"
+#include "output/export/report_exporter_factory.h"
+#include "output/export/report_formats.h"
 #include "output/export/text_report_exporter.h"
 #include "output/export/xlsx_report_exporter.h"
 #include "tests/output/attempt.h"
@@ -489,6 +491,33 @@ std::string WriterName(const ::testing::TestParamInfo<int>& param) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, ExportFailure, ::testing::Values(0, 1, 2, 3), WriterName);
+
+// The table of formats is the one list: every entry has its writer, which writes a file that
+// its format's reader takes, and nothing outside the table is made.
+TEST(ReportFormats, EveryFormatOfTheTableHasItsWriter) {
+  test::TempDir dir;
+  const PreparedReport report = test::BuildReport(test::NumberedFirms(3));
+  std::vector<std::string> suffixes;
+  for (const ReportFormat& format : ReportFormats()) {
+    SCOPED_TRACE(std::string(format.suffix));
+    suffixes.emplace_back(format.suffix);
+    EXPECT_EQ(FindReportFormat(format.suffix), &format);
+    const std::unique_ptr<ReportExporter> exporter = MakeReportExporter(format.suffix);
+    ASSERT_NE(exporter, nullptr);
+    EXPECT_EQ(&exporter->Format(), &format);
+    const auto file = dir.path() / ("fatura." + std::string(format.suffix));
+    ASSERT_NO_THROW(exporter->Write(report, file));
+    EXPECT_GT(std::filesystem::file_size(file), 0u);
+    EXPECT_FALSE(format.menuText.empty());
+    EXPECT_FALSE(format.mimeType.empty());
+  }
+  EXPECT_EQ(suffixes, (std::vector<std::string>{"pdf", "html", "csv", "txt", "xlsx"}));
+  EXPECT_EQ(ReportFormatSuffixes(), "pdf, html, csv, txt, xlsx");
+  EXPECT_EQ(FindReportFormat("xls"), nullptr);
+  EXPECT_EQ(MakeReportExporter("xls"), nullptr);
+  EXPECT_EQ(test::FileBytes(dir.path() / "fatura.pdf").substr(0, 5), "%PDF-");
+  EXPECT_EQ(test::FileBytes(dir.path() / "fatura.xlsx").substr(0, 2), "PK");
+}
 
 }  // namespace
 }  // namespace tolvar

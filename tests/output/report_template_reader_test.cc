@@ -118,7 +118,7 @@ TEST(ReportTemplateReader, FaultsNameTheirLine) {
       {"broken XML", Template("<band kind=\"master-data\" name=\"m\" height=\"5\">\n</bant>"), 7,
        "XML hatası"},
       {"not XML at all", QByteArray("%PDF-1.4\n"), 1, "XML hatası"},
-      {"foreign XML", QByteArray("<?xml version=\"1.0\"?>\n<TfrxReport Version=\"4.7\"/>"), 2,
+      {"foreign XML", QByteArray("<?xml version=\"1.0\"?>\n<invoice version=\"1\"/>"), 2,
        "kök öğe <report> olmalı"},
   };
   for (const Case& c : cases) {

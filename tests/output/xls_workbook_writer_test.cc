@@ -12,6 +12,7 @@
 
 #include "output/xls/biff8_records.h"
 #include "output/xls/cell_buffer_sheet.h"
+#include "output/xls/xlsx_workbook_writer.h"
 #include "tests/output/attempt.h"
 #include "tests/core/temp_dir.h"
 #include "tests/output/xls_readers.h"
@@ -424,4 +425,30 @@ TEST(XlsWorkbookWriter, AFolderThatCannotBeWrittenKeepsTheExistingFile) {
 }
 
 }  // namespace
+
+// A sheet wider than the format holds is refused by kind, naming the file, and nothing is
+// written: the .xls holds 256 columns, the .xlsx 16,384.
+TEST(XlsWorkbookWriter, TooManyColumnsIsAnErrorOfItsOwnKind) {
+  TempDir dir;
+  CellBufferSheet wide = TurkishSheet();
+  wide.columns.resize(257, {QStringLiteral("Sütun"), {}, {}});
+  const auto xls = dir.path() / "genis.xls";
+  const test::Outcome failure = test::Attempt([&] { XlsWorkbookWriter().Write(wide, xls); });
+  EXPECT_FALSE(failure.ok);
+  EXPECT_EQ(failure.kind, ErrorKind::kTooManyColumns);
+  EXPECT_TRUE(failure.message.contains(QString::fromStdString(xls.string())))
+      << failure.message.toStdString();
+  EXPECT_TRUE(failure.message.contains(QStringLiteral("en çok 256 sütun")))
+      << failure.message.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(xls));
+
+  // The newer format takes them.
+  ASSERT_NO_THROW(XlsxWorkbookWriter().Write(wide, dir.path() / "genis.xlsx"));
+  wide.columns.resize(XlsxWorkbookWriter::kMaxColumns + 1, {QStringLiteral("Sütun"), {}, {}});
+  const auto xlsx = dir.path() / "daha_genis.xlsx";
+  const test::Outcome wider = test::Attempt([&] { XlsxWorkbookWriter().Write(wide, xlsx); });
+  EXPECT_EQ(wider.kind, ErrorKind::kTooManyColumns) << wider.message.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(xlsx));
+}
+
 }  // namespace tolvar::test
