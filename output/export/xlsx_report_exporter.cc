@@ -8,10 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/classic_locale.h"
-#include "core/file_error.h"
-#include "core/file_replacement.h"
 #include "output/report/report_row_pages.h"
+#include "output/xls/xlsx_file.h"
 
 namespace tolvar {
 namespace {
@@ -23,12 +21,6 @@ constexpr lxw_col_t kAmount = 3;
 
 // Excel keeps at most this many manual page breaks per sheet.
 constexpr std::size_t kMaxPageBreaks = 1023;
-
-struct WorkbookCloser {
-  void operator()(lxw_workbook* workbook) const {
-    if (workbook) workbook_close(workbook);
-  }
-};
 
 // The legal note: the text of the last page that begins with "Not:", its heading on a line of
 // its own and the rest as one paragraph (the sheet wraps it to the merged cells' width).
@@ -49,7 +41,8 @@ QString LegalNote(const PreparedReport& report) {
 
 class SheetWriter {
  public:
-  SheetWriter(lxw_workbook* workbook, lxw_worksheet* sheet) : sheet_(sheet) {
+  SheetWriter(XlsxFile& file, lxw_worksheet* sheet) : sheet_(sheet), file_(file) {
+    lxw_workbook* workbook = file.workbook();
     bold_ = workbook_add_format(workbook);
     format_set_bold(bold_);
     caption_ = workbook_add_format(workbook);
@@ -87,8 +80,6 @@ class SheetWriter {
     text(row, kCount, QStringLiteral("İlaç Kutu Adedi"), caption_);
     return text(row, kAmount, QStringLiteral("Stok Zararı(TL)"), caption_);
   }
-  lxw_error firstError() const { return error_; }
-
   lxw_worksheet* sheet_;
   lxw_format* bold_;
   lxw_format* caption_;
@@ -99,11 +90,9 @@ class SheetWriter {
   lxw_format* note_;
 
  private:
-  lxw_error Keep(lxw_error error) {
-    if (error_ == LXW_NO_ERROR) error_ = error;
-    return error;
-  }
-  lxw_error error_ = LXW_NO_ERROR;
+  lxw_error Keep(lxw_error error) { return file_.Keep(error); }
+
+  XlsxFile& file_;
 };
 
 }  // namespace
@@ -112,23 +101,9 @@ const ReportFormat& XlsxReportExporter::Format() const { return *FindReportForma
 
 void XlsxReportExporter::Write(const PreparedReport& report, const std::filesystem::path& target,
                                const WriteProgress& progress) {
-  // The library writes its numbers and column widths with printf, which follows the C locale:
-  // under a Turkish one "505,36" would make a corrupt workbook.
-  const ClassicLocaleScope classic;
-  FileReplacement replacing(target);
-  // The library writes the file by its name.
-  replacing.CloseForWriter();
-
-  const QByteArray path =
-      QString::fromStdU16String(replacing.temporaryPath().u16string()).toUtf8();
-  lxw_workbook_options options{};
-  std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-      workbook_new_opt(path.constData(), &options));
-  if (!workbook) {
-    throw FileError(FileAction::kCreate, target, ErrorKind::kIoError);
-  }
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), "Stok Zararı");
-  SheetWriter out(workbook.get(), sheet);
+  XlsxFile file(target, false);
+  lxw_worksheet* sheet = workbook_add_worksheet(file.workbook(), "Stok Zararı");
+  SheetWriter out(file, sheet);
 
   worksheet_set_paper(sheet, 9);  // A4
   worksheet_set_portrait(sheet);
@@ -200,17 +175,8 @@ void XlsxReportExporter::Write(const PreparedReport& report, const std::filesyst
     breaks.push_back(0);  // the list ends with a zero
     worksheet_set_h_pagebreaks(sheet, breaks.data());
   }
-  if (out.firstError() != LXW_NO_ERROR) {
-    throw FileError(FileAction::kWrite, target, ErrorKind::kIoError,
-                    lxw_strerror(out.firstError()));
-  }
-
-  const lxw_error closed = workbook_close(workbook.release());
-  if (closed != LXW_NO_ERROR) {
-    throw FileError(FileAction::kWrite, target, ErrorKind::kIoError, lxw_strerror(closed));
-  }
+  file.Commit();
   if (progress && total == 0) progress(0, 0);
-  replacing.Commit();
 }
 
 }  // namespace tolvar

@@ -8,20 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "core/classic_locale.h"
 #include "core/cp1254.h"
 #include "output/xls/excel_number_format.h"
 #include "core/file_error.h"
-#include "core/file_replacement.h"
+#include "output/xls/xlsx_file.h"
 
 namespace tolvar {
 namespace {
-
-struct WorkbookCloser {
-  void operator()(lxw_workbook* workbook) const {
-    if (workbook) workbook_close(workbook);
-  }
-};
 
 // Column widths in characters, as the longest content shows (within Excel's limits).
 std::vector<double> ColumnWidths(const SheetSource& source) {
@@ -49,8 +42,9 @@ std::vector<double> ColumnWidths(const SheetSource& source) {
 
 class Writer {
  public:
-  Writer(lxw_workbook* workbook, const SheetSource& source)
-      : workbook_(workbook), source_(source) {
+  Writer(XlsxFile& file, const SheetSource& source)
+      : file_(file), workbook_(file.workbook()), source_(source) {
+    lxw_workbook* workbook = workbook_;
     caption_ = workbook_add_format(workbook);
     format_set_bold(caption_);
     format_set_align(caption_, LXW_ALIGN_CENTER);
@@ -98,8 +92,6 @@ class Writer {
     }
   }
 
-  lxw_error firstError() const { return error_; }
-
  private:
   lxw_format* NumberFormat(const QString& displayFormat, bool bold) {
     lxw_format* format = workbook_add_format(workbook_);
@@ -132,10 +124,9 @@ class Writer {
                                 format));
   }
 
-  void Keep(lxw_error error) {
-    if (error_ == LXW_NO_ERROR) error_ = error;
-  }
+  void Keep(lxw_error error) { file_.Keep(error); }
 
+  XlsxFile& file_;
   lxw_workbook* workbook_;
   const SheetSource& source_;
   lxw_worksheet* sheet_ = nullptr;
@@ -143,35 +134,20 @@ class Writer {
   lxw_format* footerText_;
   std::vector<lxw_format*> columnFormats_;
   std::vector<lxw_format*> footerFormats_;
-  lxw_error error_ = LXW_NO_ERROR;
 };
 
 }  // namespace
 
 void XlsxWorkbookWriter::Write(const SheetSource& source, const std::filesystem::path& target,
                                const WriteProgress& progress) {
-  // The library writes numbers with printf, which follows the C locale (see
-  // core/classic_locale.h).
-  const ClassicLocaleScope classic;
   if (source.ColumnCount() > kMaxColumns) {
     throw FileErrorBecause(FileAction::kWrite, target, ErrorKind::kTooManyColumns,
                            Utf8ToCp1254("Excel çalışma kitabı en çok ") +
                                std::to_string(kMaxColumns) + Utf8ToCp1254(" sütun alır"));
   }
-  FileReplacement replacing(target);
-  // The library writes the file by its name.
-  replacing.CloseForWriter();
+  XlsxFile file(target, true);
   const std::vector<double> widths = ColumnWidths(source);
-
-  const QByteArray path = QString::fromStdU16String(replacing.temporaryPath().u16string()).toUtf8();
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;  // rows go to the file as they come
-  std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-      workbook_new_opt(path.constData(), &options));
-  if (!workbook) {
-    throw FileError(FileAction::kCreate, target, ErrorKind::kIoError);
-  }
-  Writer out(workbook.get(), source);
+  Writer out(file, source);
 
   const int rows = source.RowCount();
   const lxw_row_t sheetRows = static_cast<lxw_row_t>(std::max(2, sheetRows_));
@@ -183,7 +159,7 @@ void XlsxWorkbookWriter::Write(const SheetSource& source, const std::filesystem:
     row = 1;
   };
   startSheet();
-  for (int i = 0; i < rows && out.firstError() == LXW_NO_ERROR; ++i) {
+  for (int i = 0; i < rows && !file.Failed(); ++i) {
     if (row >= sheetRows) startSheet();
     out.Cells(row++, i);
     if (progress && ((i + 1) % 4096 == 0 || i + 1 == rows)) progress(i + 1, rows);
@@ -192,16 +168,8 @@ void XlsxWorkbookWriter::Write(const SheetSource& source, const std::filesystem:
     if (row >= sheetRows) startSheet();
     out.Footer(row);
   }
-  if (out.firstError() != LXW_NO_ERROR) {
-    throw FileError(FileAction::kWrite, target, ErrorKind::kIoError,
-                    lxw_strerror(out.firstError()));
-  }
-  const lxw_error closed = workbook_close(workbook.release());
-  if (closed != LXW_NO_ERROR) {
-    throw FileError(FileAction::kWrite, target, ErrorKind::kIoError, lxw_strerror(closed));
-  }
+  file.Commit();
   if (progress && rows == 0) progress(0, 0);
-  replacing.Commit();
 }
 
 }  // namespace tolvar
