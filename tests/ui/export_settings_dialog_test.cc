@@ -102,14 +102,12 @@ TEST_F(ExportSettingsDialogTest, EachFormatShowsItsOwnOptions) {
     EXPECT_TRUE(dialog.fileEdit()->isVisible());
     EXPECT_TRUE(dialog.fileEdit()->text().endsWith(QStringLiteral("Stok Zararı Faturası.") +
                                                    c.exporter.fileSuffix()));
-    for (QWidget* option :
-         std::initializer_list<QWidget*>{dialog.scaleXEdit(), dialog.scaleYEdit(),
-                                         dialog.pageBreaksBox(), dialog.emptyLinesBox(),
-                                         dialog.leadingSpacesBox(), dialog.printAfterBox()}) {
+    for (QWidget* option : std::initializer_list<QWidget*>{
+             dialog.scaleXEdit(), dialog.scaleYEdit(), dialog.pageBreaksBox(),
+             dialog.emptyLinesBox(), dialog.leadingSpacesBox(), dialog.printAfterBox()}) {
       EXPECT_EQ(option != nullptr && option->isVisible(), c.textOptions);
     }
-    EXPECT_EQ(dialog.separatorBox() != nullptr && dialog.separatorBox()->isVisible(),
-              c.separator);
+    EXPECT_EQ(dialog.separatorBox() != nullptr && dialog.separatorBox()->isVisible(), c.separator);
     QStringList labels;
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
       if (label->isVisible()) labels << label->text();
