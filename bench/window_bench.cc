@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_window_services.h"
 #include "bench/bench_fixture.h"
 #include "core/calculation.h"
 #include "pharmacydb/pharmacy_database.h"
@@ -145,16 +146,22 @@ class PaintClock : public QObject {
   qint64 maxGap = 0;
 };
 
+// One of the window's controls, by its object name.
+template <typename T>
+T* Control(const QWidget& window, const char* name) {
+  return window.findChild<T*>(QLatin1String(name));
+}
+
 void BM_RunFromWindow(benchmark::State& state) {
   Pharmacy pharmacy(static_cast<int>(state.range(0)));
   if (!pharmacy.error.empty()) return state.SkipWithError(pharmacy.error.c_str());
-  MainWindow window(pharmacy.settings);
+  MainWindow window(pharmacy.settings, ProgramWindowServices(pharmacy.settings));
   window.ShowCentred();
   if (!QTest::qWaitForWindowExposed(&window)) return state.SkipWithError("window not shown");
-  window.edtSicilNo->setText(QStringLiteral("3400123456"));
-  window.edtDepo->setText(QStringLiteral("Merkez Depo"));
-  window.fedt_FiyatDusen->setText(QString::fromStdString(pharmacy.priceCut));
-  window.fedt_KKIArtan->setText(QString::fromStdString(pharmacy.kki));
+  Control<QLineEdit>(window, "registryNumberEdit")->setText(QStringLiteral("3400123456"));
+  Control<QLineEdit>(window, "warehouseEdit")->setText(QStringLiteral("Merkez Depo"));
+  Control<FileBox>(window, "priceCutListBox")->setText(QString::fromStdString(pharmacy.priceCut));
+  Control<FileBox>(window, "kkiListBox")->setText(QString::fromStdString(pharmacy.kki));
 
   // The completion message is answered as soon as it shows.
   QTimer answer;
@@ -165,15 +172,15 @@ void BM_RunFromWindow(benchmark::State& state) {
   });
   answer.start();
   PaintClock paints;
-  window.progFiyat->installEventFilter(&paints);
-  window.progKKI->installEventFilter(&paints);
+  Control<QProgressBar>(window, "priceCutProgress")->installEventFilter(&paints);
+  Control<QProgressBar>(window, "kkiProgress")->installEventFilter(&paints);
   for (auto _ : state) {
     paints.clock.start();
     paints.last = -1;
     paints.maxGap = 0;
-    window.btnHesaplaClick();
+    window.Calculate();
     QApplication::processEvents();
-    state.counters["detail_rows"] = window.grdStokZarar->model()->rowCount();
+    state.counters["detail_rows"] = Control<LossGrid>(window, "detailGrid")->model()->rowCount();
     state.counters["max_repaint_gap_ms"] = static_cast<double>(paints.maxGap);
   }
 }
@@ -183,7 +190,8 @@ BENCHMARK(BM_RunFromWindow)->Arg(200000)->Iterations(3)->Unit(benchmark::kMillis
 int ShowWindowAndExit(int argc, char** argv) {
   QApplication application(argc, argv);
   SetUpApplication();
-  MainWindow window(Settings::FromEnvironment());
+  const Settings settings = Settings::FromEnvironment();
+  MainWindow window(settings, ProgramWindowServices(settings));
   window.ShowCentred();
   return QTest::qWaitForWindowExposed(&window) ? 0 : 1;
 }

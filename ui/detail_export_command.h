@@ -26,8 +26,8 @@
 namespace tolvar {
 
 enum class DetailExportEntry {
-  kExcelFile,  // "Excel Dosyası"
-  kXlsFile,    // "XLS Dosyası"
+  kExcelFile,  // the menu entry "Excel Dosyası"
+  kXlsFile,    // the menu entry "XLS Dosyası"
 };
 
 // What the command shows, behind an interface so that tests run it without real dialogs. The
@@ -40,7 +40,7 @@ class DetailExportDialogs : public ExportFeedback {
   // path, or nothing when cancelled.
   virtual std::optional<QString> AskSavePath(const QString& filter, const QString& defaultSuffix,
                                              const QString& lastPath) = 0;
-  // ShowMsgDlg(text, [abOK], dtConfirmation, abOK).
+  // ShowMsgDlg(text, [kOk], kConfirmation, kOk).
   virtual void Confirm(const QString& text) = 0;
   // The plain message box.
   virtual void ShowPlainMessage(const QString& text) = 0;

@@ -15,27 +15,27 @@ DetailFilterModel::DetailFilterModel(QObject* parent) : QSortFilterProxyModel(pa
   setDynamicSortFilter(true);
 }
 
-void DetailFilterModel::setColumnFilter(int column, const QString& text) {
+void DetailFilterModel::SetColumnFilter(int column, const QString& text) {
   filters_[column] = text;
   invalidateRowsFilter();
   Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-void DetailFilterModel::clearColumnFilter(int column) {
-  if (!hasColumnFilter(column)) return;
+void DetailFilterModel::ClearColumnFilter(int column) {
+  if (!HasColumnFilter(column)) return;
   filters_.erase(column);
   invalidateRowsFilter();
   Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-void DetailFilterModel::clearFilters() {
+void DetailFilterModel::ClearFilters() {
   if (filters_.empty()) return;
   filters_.clear();
   invalidateRowsFilter();
   Q_EMIT headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
-QString DetailFilterModel::columnFilter(int column) const {
+QString DetailFilterModel::ColumnFilter(int column) const {
   const auto it = filters_.find(column);
   return it == filters_.end() ? QString() : it->second;
 }
@@ -73,7 +73,7 @@ bool DetailFilterModel::lessThan(const QModelIndex& left, const QModelIndex& rig
   return left.row() < right.row();  // equal values keep the table's order
 }
 
-QStringList DetailFilterModel::distinctValues(int column) const {
+QStringList DetailFilterModel::DistinctValues(int column) const {
   const QAbstractItemModel* source = sourceModel();
   if (source == nullptr) return {};
   std::vector<std::pair<QVariant, QString>> values;
@@ -102,9 +102,9 @@ QVariant DetailFilterModel::headerData(int section, Qt::Orientation orientation,
   const QVariant whole = sourceModel()->headerData(section, orientation, role);
   if (!whole.isValid()) return whole;
   const auto* table = qobject_cast<const LossTableModel*>(sourceModel());
-  const bool isCount = table != nullptr &&
-                       table->columns()[static_cast<std::size_t>(section)].footer ==
-                           ColumnSpec::Footer::kRowCount;
+  const bool isCount =
+      table != nullptr &&
+      table->columns()[static_cast<std::size_t>(section)].footer == GridColumn::Footer::kRowCount;
   if (isCount) return rowCount();
   // The sum over the rows shown, in the table's order.
   std::vector<int> rows;

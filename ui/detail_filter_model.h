@@ -18,16 +18,16 @@ class DetailFilterModel : public QSortFilterProxyModel {
   explicit DetailFilterModel(QObject* parent = nullptr);
 
   // Shows only the rows whose cell in `column` shows `text`; an empty optional clears it.
-  void setColumnFilter(int column, const QString& text);
-  void clearColumnFilter(int column);
-  void clearFilters();
-  bool hasColumnFilter(int column) const { return filters_.count(column) != 0; }
-  QString columnFilter(int column) const;
+  void SetColumnFilter(int column, const QString& text);
+  void ClearColumnFilter(int column);
+  void ClearFilters();
+  bool HasColumnFilter(int column) const { return filters_.count(column) != 0; }
+  QString ColumnFilter(int column) const;
   bool hasFilters() const { return !filters_.empty(); }
 
   // The distinct texts of a column among the rows that pass the other columns' filters, in
   // the column's sort order.
-  QStringList distinctValues(int column) const;
+  QStringList DistinctValues(int column) const;
 
   QVariant headerData(int section, Qt::Orientation orientation,
                       int role = Qt::DisplayRole) const override;

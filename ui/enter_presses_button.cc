@@ -5,7 +5,7 @@
 
 namespace tolvar {
 
-void EnterPressesButton::watch(QAbstractButton* button) { button->installEventFilter(this); }
+void EnterPressesButton::Watch(QAbstractButton* button) { button->installEventFilter(this); }
 
 bool EnterPressesButton::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;

@@ -15,7 +15,7 @@ class EnterPressesButton : public QObject {
  public:
   using QObject::QObject;
   // Makes Enter and Return press `button` while it has the focus.
-  void watch(QAbstractButton* button);
+  void Watch(QAbstractButton* button);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

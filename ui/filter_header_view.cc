@@ -71,7 +71,7 @@ void FilterHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
   QHeaderView::paintSection(painter, rect, logicalIndex);
   painter->restore();
   const QRect arrow = ArrowRectIn(rect);
-  const bool active = filter_.hasColumnFilter(logicalIndex);
+  const bool active = filter_.HasColumnFilter(logicalIndex);
   const QPoint c = arrow.center();
   QPolygon triangle;
   triangle << QPoint(c.x() - 3, c.y() - 1) << QPoint(c.x() + 3, c.y() - 1)
@@ -88,13 +88,13 @@ void FilterHeaderView::paintSection(QPainter* painter, const QRect& rect, int lo
 
 ColumnFilterPopup* FilterHeaderView::OpenFilter(int logicalIndex) {
   const QString current =
-      filter_.hasColumnFilter(logicalIndex) ? filter_.columnFilter(logicalIndex) : QString();
-  auto* popup = new ColumnFilterPopup(filter_.distinctValues(logicalIndex), current, this);
+      filter_.HasColumnFilter(logicalIndex) ? filter_.ColumnFilter(logicalIndex) : QString();
+  auto* popup = new ColumnFilterPopup(filter_.DistinctValues(logicalIndex), current, this);
   connect(popup, &ColumnFilterPopup::chosen, this, [this, logicalIndex](const QString& value) {
     if (value.isNull()) {
-      filter_.clearColumnFilter(logicalIndex);
+      filter_.ClearColumnFilter(logicalIndex);
     } else {
-      filter_.setColumnFilter(logicalIndex, value);
+      filter_.SetColumnFilter(logicalIndex, value);
     }
   });
   const int x = sectionViewportPosition(logicalIndex);

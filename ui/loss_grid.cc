@@ -181,12 +181,12 @@ void LossGrid::setModel(QAbstractItemModel* model) {
 
 QAbstractItemModel* LossGrid::model() const { return view_->model(); }
 
-QString LossGrid::cutText(const QModelIndex& index) const {
+QString LossGrid::CutText(const QModelIndex& index) const {
   const auto* delegate = static_cast<const CutTextDelegate*>(view_->itemDelegate());
   return delegate->CutText(static_cast<const GridView*>(view_)->CellOption(index), index);
 }
 
-QString LossGrid::footerText(int column) const { return footer_->Text(column); }
+QString LossGrid::FooterText(int column) const { return footer_->Text(column); }
 QWidget* LossGrid::footer() const { return footer_; }
 
 void LossGrid::resizeEvent(QResizeEvent* event) {

@@ -29,9 +29,9 @@ class LossGrid : public QWidget {
   QTableView* view() const { return view_; }
   // The whole text of a cell (of the view's model) that its column is too narrow to show, or
   // an empty string when the text fits: the cell's tool tip.
-  QString cutText(const QModelIndex& index) const;
+  QString CutText(const QModelIndex& index) const;
   // The footer text under a column, as shown.
-  QString footerText(int column) const;
+  QString FooterText(int column) const;
   QWidget* footer() const;
 
  protected:

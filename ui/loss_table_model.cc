@@ -5,8 +5,8 @@
 
 namespace tolvar {
 
-LossTableModel::LossTableModel(MemTable& table, std::vector<ColumnSpec> columns,
-                               MoneyFormat money, QObject* parent)
+LossTableModel::LossTableModel(MemTable& table, std::vector<GridColumn> columns, MoneyFormat money,
+                               QObject* parent)
     : QAbstractTableModel(parent),
       table_(table),
       columns_(std::move(columns)),
@@ -48,22 +48,26 @@ QVariant LossTableModel::RawValue(int row, int column) const {
 QString LossTableModel::DisplayText(int column, const QVariant& raw) const {
   if (!raw.isValid()) return QString();
   switch (columns_[static_cast<std::size_t>(column)].display) {
-    case ColumnSpec::Display::kText: return raw.toString();
-    case ColumnSpec::Display::kWhole: return QString::number(raw.toLongLong());
-    case ColumnSpec::Display::kMoney: return FormatMoney(raw.toDouble());
-    case ColumnSpec::Display::kDefaultMoney: return money_.Format(raw.toDouble());
+    case GridColumn::Display::kText:
+      return raw.toString();
+    case GridColumn::Display::kWhole:
+      return QString::number(raw.toLongLong());
+    case GridColumn::Display::kMoney:
+      return FormatMoney(raw.toDouble());
+    case GridColumn::Display::kDefaultMoney:
+      return money_.Format(raw.toDouble());
   }
   return QString();
 }
 
 QVariant LossTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rows_) return QVariant();
-  const auto& spec = columns_[static_cast<std::size_t>(index.column())];
+  const auto& column = columns_[static_cast<std::size_t>(index.column())];
   switch (role) {
     case Qt::DisplayRole: return DisplayText(index.column(), RawValue(index.row(), index.column()));
     case kRawValueRole: return RawValue(index.row(), index.column());
     case Qt::TextAlignmentRole:
-      return spec.display == ColumnSpec::Display::kText
+      return column.display == GridColumn::Display::kText
                  ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                  : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     default: return QVariant();
@@ -75,40 +79,47 @@ QVariant LossTableModel::headerData(int section, Qt::Orientation orientation, in
       section >= static_cast<int>(columns_.size())) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }
-  const auto& spec = columns_[static_cast<std::size_t>(section)];
+  const auto& column = columns_[static_cast<std::size_t>(section)];
   switch (role) {
     case Qt::DisplayRole:
-      if (!spec.header.isEmpty()) return spec.header;
-      return FromCp1254(table_.Fields()[static_cast<std::size_t>(spec.field)].name);
+      if (!column.header.isEmpty()) return column.header;
+      return FromCp1254(table_.Fields()[static_cast<std::size_t>(column.field)].name);
     case Qt::TextAlignmentRole:
-      return spec.headerCentred ? QVariant(Qt::AlignCenter)
-                                : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+      return column.headerCentred ? QVariant(Qt::AlignCenter)
+                                  : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     case kDisplayFormatRole:
-      switch (spec.display) {
-        case ColumnSpec::Display::kText: return QString();
-        case ColumnSpec::Display::kWhole: return QString::fromLatin1(kWholeDisplayFormat);
-        case ColumnSpec::Display::kMoney: return QString::fromLatin1(kMoneyDisplayFormat);
-        case ColumnSpec::Display::kDefaultMoney: return money_.DisplayFormat();
+      switch (column.display) {
+        case GridColumn::Display::kText:
+          return QString();
+        case GridColumn::Display::kWhole:
+          return QString::fromLatin1(kWholeDisplayFormat);
+        case GridColumn::Display::kMoney:
+          return QString::fromLatin1(kMoneyDisplayFormat);
+        case GridColumn::Display::kDefaultMoney:
+          return money_.DisplayFormat();
       }
       return QString();
     case kFooterRole:
-      switch (spec.footer) {
-        case ColumnSpec::Footer::kNone: return QVariant();
-        case ColumnSpec::Footer::kRowCount: return rows_;
-        case ColumnSpec::Footer::kSum: {
+      switch (column.footer) {
+        case GridColumn::Footer::kNone:
+          return QVariant();
+        case GridColumn::Footer::kRowCount:
+          return rows_;
+        case GridColumn::Footer::kSum: {
           const double sum = sums_[static_cast<std::size_t>(section)];
-          const FieldType type = table_.Fields()[static_cast<std::size_t>(spec.field)].type;
+          const FieldType type = table_.Fields()[static_cast<std::size_t>(column.field)].type;
           if (type == FieldType::kInteger) return static_cast<int>(sum);
           return sum;
         }
       }
       return QVariant();
     case kFooterFormatRole:
-      if (spec.footer == ColumnSpec::Footer::kNone) return QString();
+      if (column.footer == GridColumn::Footer::kNone) return QString();
       return headerData(section, orientation, kFooterRole).typeId() == QMetaType::Int
                  ? QString::fromLatin1(kCountDisplayFormat)
                  : QString::fromLatin1(kMoneyDisplayFormat);
-    case kRelativeWidthRole: return spec.relativeWidth;
+    case kRelativeWidthRole:
+      return column.relativeWidth;
     default: return QVariant();
   }
 }
@@ -158,7 +169,7 @@ void LossTableModel::Reset() {
 
 void LossTableModel::AddToFooters(int first, int last) {
   for (std::size_t c = 0; c < columns_.size(); ++c) {
-    if (columns_[c].footer != ColumnSpec::Footer::kSum) continue;
+    if (columns_[c].footer != GridColumn::Footer::kSum) continue;
     const int field = columns_[c].field;
     const bool whole = table_.Fields()[static_cast<std::size_t>(field)].type == FieldType::kInteger;
     double sum = sums_[c];
@@ -174,9 +185,9 @@ void LossTableModel::RecomputeFooters() {
   if (rows_ > 0) AddToFooters(0, rows_ - 1);
 }
 
-std::vector<ColumnSpec> FirmTotalColumns() {
-  using D = ColumnSpec::Display;
-  using F = ColumnSpec::Footer;
+std::vector<GridColumn> FirmTotalColumns() {
+  using D = GridColumn::Display;
+  using F = GridColumn::Footer;
   return {
       {firm_field::kFirmaAdi, QStringLiteral("FirmaAdi"), 190, D::kText, F::kNone, true},
       {firm_field::kAdet, QStringLiteral("Adet"), 50, D::kWhole, F::kSum, true},
@@ -184,9 +195,9 @@ std::vector<ColumnSpec> FirmTotalColumns() {
   };
 }
 
-std::vector<ColumnSpec> DetailColumns() {
-  using D = ColumnSpec::Display;
-  using F = ColumnSpec::Footer;
+std::vector<GridColumn> DetailColumns() {
+  using D = GridColumn::Display;
+  using F = GridColumn::Footer;
   // Ürün Adı and Fiyat have no width of the layout's own. Drug names run to some 40 letters
   // ("... 250 MG/5 ML 150 ML SÜSPANSİYON"), so Ürün Adı is the widest column; Fiyat needs room
   // for "12,345.67 TL". In the window (about 1,030 pixels) that keeps a 14-digit barcode whole

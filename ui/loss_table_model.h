@@ -28,7 +28,7 @@ inline constexpr int kFooterFormatRole = kFooterRole + 16;
 // The column's relative width in the horizontal header (int; 0 for the standard width).
 inline constexpr int kRelativeWidthRole = kFooterRole + 17;
 
-struct ColumnSpec {
+struct GridColumn {
   enum class Display { kText, kWhole, kMoney, kDefaultMoney };
   enum class Footer { kNone, kRowCount, kSum };
 
@@ -44,7 +44,7 @@ class LossTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  LossTableModel(MemTable& table, std::vector<ColumnSpec> columns,
+  LossTableModel(MemTable& table, std::vector<GridColumn> columns,
                  MoneyFormat money = UserMoneyFormat(), QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -54,7 +54,7 @@ class LossTableModel : public QAbstractTableModel {
                       int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  const std::vector<ColumnSpec>& columns() const { return columns_; }
+  const std::vector<GridColumn>& columns() const { return columns_; }
   MemTable& table() const { return table_; }
   // A footer value as text in its footer format.
   QString FooterText(int column) const;
@@ -72,7 +72,7 @@ class LossTableModel : public QAbstractTableModel {
   QVariant RawValue(int row, int column) const;
 
   MemTable& table_;
-  std::vector<ColumnSpec> columns_;
+  std::vector<GridColumn> columns_;
   MoneyFormat money_;
   int rows_ = 0;  // the rows reported to the views
   std::vector<double> sums_;
@@ -80,8 +80,8 @@ class LossTableModel : public QAbstractTableModel {
 };
 
 // The columns of the three per-firm grids and of the detail grid.
-std::vector<ColumnSpec> FirmTotalColumns();
-std::vector<ColumnSpec> DetailColumns();
+std::vector<GridColumn> FirmTotalColumns();
+std::vector<GridColumn> DetailColumns();
 
 }  // namespace tolvar
 

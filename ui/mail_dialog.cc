@@ -98,7 +98,7 @@ MailDialog::MailDialog(QSettings& settings, PasswordStore& passwords,
 }
 
 void MailDialog::dropForeignPassword() {
-  if (filledFrom_.isEmpty() || filledFrom_ == mailSettings().passwordKey()) return;
+  if (filledFrom_.isEmpty() || filledFrom_ == mailSettings().PasswordKey()) return;
   password_->clear();
   filledFrom_.clear();
 }
@@ -112,11 +112,11 @@ void MailDialog::accountChanged() {
 void MailDialog::loadPassword() {
   const MailSettings current = mailSettings();
   if (current.login.isEmpty() || current.host.isEmpty()) return;
-  const PasswordStore::Entry stored = passwords_.Read(current.passwordKey());
+  const PasswordStore::Entry stored = passwords_.Read(current.PasswordKey());
   switch (stored.status) {
     case PasswordStore::Status::kFound:
       password_->setText(stored.password);
-      filledFrom_ = current.passwordKey();
+      filledFrom_ = current.PasswordKey();
       break;
     case PasswordStore::Status::kNotFound:
       break;
@@ -188,16 +188,16 @@ void MailDialog::accept() {
     return;
   }
   const MailSettings m = mailSettings();
-  m.save(settings_);
+  m.Save(settings_);
   // A password the user does not want kept goes now; one to keep waits for a send that works.
-  if (!m.login.isEmpty() && !m.rememberPassword) passwords_.Remove(m.passwordKey());
+  if (!m.login.isEmpty() && !m.rememberPassword) passwords_.Remove(m.PasswordKey());
   QDialog::accept();
 }
 
 void MailDialog::storePasswordAfterSend() {
   const MailSettings m = mailSettings();
   if (m.login.isEmpty() || !m.rememberPassword) return;
-  if (!passwords_.Write(m.passwordKey(), password())) {
+  if (!passwords_.Write(m.PasswordKey(), password())) {
     passwordNote_->setText(QStringLiteral(
         "Şifre anahtar deposunda saklanamadı; bir dahaki gönderimde yeniden sorulur."));
     passwordNote_->show();

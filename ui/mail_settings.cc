@@ -26,7 +26,7 @@ MailSettings MailSettings::Load(const QSettings& settings) {
   return m;
 }
 
-void MailSettings::save(QSettings& settings) const {
+void MailSettings::Save(QSettings& settings) const {
   settings.setValue(QStringLiteral("Eposta/Sunucu"), host);
   settings.setValue(QStringLiteral("Eposta/Port"), port);
   settings.setValue(QStringLiteral("Eposta/Guvenlik"), SmtpSecurityName(security));
@@ -40,7 +40,7 @@ void MailSettings::save(QSettings& settings) const {
   settings.setValue(QStringLiteral("Eposta/SifreyiHatirla"), rememberPassword);
 }
 
-QString MailSettings::passwordKey() const {
+QString MailSettings::PasswordKey() const {
   return SmtpPasswordKey(login, host, port);
 }
 

@@ -24,11 +24,11 @@ struct MailSettings {
   bool rememberPassword = true;
 
   static MailSettings Load(const QSettings& settings);
-  void save(QSettings& settings) const;
+  void Save(QSettings& settings) const;
 
   // The key under which the key store keeps this account's password: server, port and login,
   // so that a password is never offered to another server or for another login.
-  QString passwordKey() const;
+  QString PasswordKey() const;
 };
 
 }  // namespace tolvar

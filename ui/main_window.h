@@ -3,14 +3,17 @@
 // İşlemleri", and the commands. The window owns the loss tables and every component that works
 // on them; it lives as long as the program.
 //
-// Lengths are pixels at 96 dots per inch, scaled with the screen. The event handlers are the
-// commands; any error a command does not handle ends it and goes to the general error report,
-// and the window stays usable.
+// Lengths are pixels at 96 dots per inch, scaled with the screen. Any error a command does not
+// handle ends it and goes to the general error report, and the window stays usable.
 //
 // While a calculation runs (it lets the window handle events between list lines) the commands
 // that would disturb it are disabled: calculate, clear, invoice, the file choice, the export and
-// close; the registry number, warehouse and list boxes are read-only. A close request made meanwhile (the title bar's close box) closes the window once the
-// run has ended. Everything is enabled again however the run ends.
+// close; the registry number, warehouse and list boxes are read-only. A close request made
+// meanwhile (the title bar's close box) closes the window once the run has ended. Everything is
+// enabled again however the run ends.
+//
+// The controls are private; each has an object name after its role (the member's name without
+// the trailing underscore, e.g. "calculateButton"), by which tests and tools find them.
 #ifndef TOLVAR_UI_MAIN_WINDOW_H_
 #define TOLVAR_UI_MAIN_WINDOW_H_
 
@@ -22,6 +25,8 @@
 #include "core/loss_tables.h"
 #include "core/pharmacy_info.h"
 #include "core/settings.h"
+#include "ui/detail_export_command.h"
+#include "ui/window_services.h"
 
 class QAction;
 class QFileDialog;
@@ -35,19 +40,17 @@ class QTabWidget;
 
 namespace tolvar {
 
-class DetailExportCommand;
 class DetailFilterModel;
 class QtDetailExportDialogs;
 class FileBox;
 class LossGrid;
 class LossTableModel;
-class PharmacyDatabase;
 
 class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit MainWindow(Settings settings, QWidget* parent = nullptr);
+  MainWindow(Settings settings, WindowServices services, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // Shows the window centred on the screen.
@@ -65,73 +68,43 @@ class MainWindow : public QWidget {
   // The scale of lengths: the screen's dots per inch over 96.
   double scale() const { return scale_; }
 
-  // Controls, named as the window's scheme names them.
-  QFrame* pnl_Top;
-  QLabel* cxLabel1;
-  QLineEdit* edtSicilNo;
-  QLabel* lbl_FiyatDusen;
-  FileBox* fedt_FiyatDusen;
-  QProgressBar* progFiyat;
-  QLabel* Label1;
-  QLabel* lbl_KKIArtan;
-  FileBox* fedt_KKIArtan;
-  QProgressBar* progKKI;
-  QLabel* Label2;
-  QPushButton* btnHesapla;
-  QLabel* cxLabel5;
-  QLineEdit* edtDepo;
-  QLabel* cxLabel2;
-  QLabel* cxLabel3;
-  QLabel* cxLabel4;
-  QTabWidget* PageControl1;
-  QWidget* TabSheet1;
-  QWidget* TabSheet2;
-  QWidget* pnl_Center;
-  LossGrid* grdFiyatDusen;
-  LossGrid* grdKKIArtan;
-  LossGrid* grdKKIFiyat;
-  LossGrid* grdStokZarar;
-  QFrame* pnl_Bottom;
-  QPushButton* btnTemizle;
-  QPushButton* btnRapor;
-  QPushButton* Button1;
-  QMenu* PopupMenu1;
-  QAction* empExceleAt;
-  QAction* empXLSAt;
-  QFileDialog* OpenDialog1;
-
  public Q_SLOTS:
-  void btnHesaplaClick();
-  void btnRaporClick();
-  void empExceleAtClick();
-  void btnTemizleClick();
-  void Button1Click();
-  void cxButtonEdit1PropertiesButtonClick(FileBox* box);
-  void fedt_FiyatDusenPropertiesChange();
-  void fedt_KKIArtanPropertiesChange();
-  void PageControl1Change();
+  // The commands, as the buttons, the file boxes and the detail grid's menu run them.
+  void Calculate();
+  void ShowInvoice();
+  void ExportDetailList(DetailExportEntry entry);
+  void Clear();
+  void ChooseListFile(FileBox* box);
 
  protected:
+  // The report template is written at the first show and deleted at close.
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // ui/main_window_layout.cc: the controls, where they stand and how the keyboard walks them.
+  void BuildWindow();
   void BuildInputPanel();
   void BuildPages();
   void BuildCommandPanel();
   void SetTabOrder();
   int S(int length) const;
   QRect S(int left, int top, int width, int height) const;
+
   // Runs a command; an error it does not handle goes to the general error report.
   void RunCommand(const std::function<void()>& command);
   void SetCommandsEnabled(bool enabled);
   void ClearProgressBars();
+  void UpdatePriceCutListPath();
+  void UpdateKkiListPath();
+  // The legends name the firm grids: they show on the firm page alone.
+  void ShowLegendsForPage();
 
   Settings settings_;
+  WindowServices services_;
   double scale_ = 1.0;
   LossTables tables_;
   PharmacyInfo pharmacy_;
-  std::unique_ptr<PharmacyDatabase> pharmacySource_;
   std::unique_ptr<QtDetailExportDialogs> exportDialogs_;
   std::unique_ptr<DetailExportCommand> exportCommand_;
   LossTableModel* firmPriceCutModel_ = nullptr;
@@ -142,8 +115,45 @@ class MainWindow : public QWidget {
   QString priceCutListPath_;
   QString kkiListPath_;
   bool running_ = false;
-  bool templateWritten_ = false;  // the report template is written at the first show
+  bool templateWritten_ = false;
   bool closeRequested_ = false;
+
+  // The input panel at the top.
+  QFrame* inputPanel_ = nullptr;
+  QLabel* registryNumberLabel_ = nullptr;
+  QLineEdit* registryNumberEdit_ = nullptr;
+  QLabel* priceCutListLabel_ = nullptr;
+  FileBox* priceCutListBox_ = nullptr;
+  QProgressBar* priceCutProgress_ = nullptr;
+  QLabel* priceCutExplanation_ = nullptr;
+  QLabel* kkiListLabel_ = nullptr;
+  FileBox* kkiListBox_ = nullptr;
+  QProgressBar* kkiProgress_ = nullptr;
+  QLabel* kkiExplanation_ = nullptr;
+  QPushButton* calculateButton_ = nullptr;
+  QLabel* warehouseLabel_ = nullptr;
+  QLineEdit* warehouseEdit_ = nullptr;
+  QLabel* priceCutLegend_ = nullptr;
+  QLabel* kkiLegend_ = nullptr;
+  QLabel* bothCausesLegend_ = nullptr;
+  QFileDialog* listFileDialog_ = nullptr;
+  // The pages in the middle.
+  QTabWidget* pages_ = nullptr;
+  QWidget* firmPage_ = nullptr;
+  QWidget* detailPage_ = nullptr;
+  QWidget* firmGridPanel_ = nullptr;
+  LossGrid* priceCutGrid_ = nullptr;
+  LossGrid* kkiGrid_ = nullptr;
+  LossGrid* bothCausesGrid_ = nullptr;
+  LossGrid* detailGrid_ = nullptr;
+  QMenu* exportMenu_ = nullptr;
+  QAction* exportExcelAction_ = nullptr;
+  QAction* exportXlsAction_ = nullptr;
+  // The command panel at the bottom.
+  QFrame* commandPanel_ = nullptr;
+  QPushButton* clearButton_ = nullptr;
+  QPushButton* invoiceButton_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
 };
 
 }  // namespace tolvar

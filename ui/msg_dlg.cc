@@ -46,11 +46,11 @@ QScreen* ScreenOf(QWidget* parent) {
 
 QStyle::StandardPixmap IconOf(MsgDlgType type) {
   switch (type) {
-    case MsgDlgType::dtWarning: return QStyle::SP_MessageBoxWarning;
-    case MsgDlgType::dtError: return QStyle::SP_MessageBoxCritical;
-    case MsgDlgType::dtInformation: return QStyle::SP_MessageBoxInformation;
-    case MsgDlgType::dtConfirmation: return QStyle::SP_MessageBoxQuestion;
-    case MsgDlgType::dtCustom: break;
+    case MsgDlgType::kWarning: return QStyle::SP_MessageBoxWarning;
+    case MsgDlgType::kError: return QStyle::SP_MessageBoxCritical;
+    case MsgDlgType::kInformation: return QStyle::SP_MessageBoxInformation;
+    case MsgDlgType::kConfirmation: return QStyle::SP_MessageBoxQuestion;
+    case MsgDlgType::kCustom: break;
   }
   return QStyle::SP_CustomBase;
 }
@@ -69,41 +69,41 @@ QString CaptionFromList(const QStringList& list, int index) {
 
 QString MsgDlgTitle(MsgDlgType type) {
   switch (type) {
-    case MsgDlgType::dtWarning: return QStringLiteral("Uyarı");
-    case MsgDlgType::dtError: return QStringLiteral("Hata");
-    case MsgDlgType::dtInformation: return QStringLiteral("Bilgi");
-    case MsgDlgType::dtConfirmation: return QStringLiteral("Onay");
-    case MsgDlgType::dtCustom: break;
+    case MsgDlgType::kWarning: return QStringLiteral("Uyarı");
+    case MsgDlgType::kError: return QStringLiteral("Hata");
+    case MsgDlgType::kInformation: return QStringLiteral("Bilgi");
+    case MsgDlgType::kConfirmation: return QStringLiteral("Onay");
+    case MsgDlgType::kCustom: break;
   }
   return QString();
 }
 
 QString ActiveButtonCaption(ActiveButton button) {
   switch (button) {
-    case ActiveButton::abYes: return QStringLiteral("&Evet");
-    case ActiveButton::abNo: return QStringLiteral("&Hayır");
-    case ActiveButton::abOK: return QStringLiteral("&Tamam");
-    case ActiveButton::abCancel: return QStringLiteral("&Vazgeç");
-    case ActiveButton::abAbort: return QStringLiteral("İ&ptal");
-    case ActiveButton::abRetry: return QStringLiteral("Tekrar &Dene");
-    case ActiveButton::abIgnore: return QStringLiteral("&Yoksay");
-    case ActiveButton::abAll: return QStringLiteral("&Hepsi");
-    case ActiveButton::abHelp: return QStringLiteral("&Yardım");
+    case ActiveButton::kYes: return QStringLiteral("&Evet");
+    case ActiveButton::kNo: return QStringLiteral("&Hayır");
+    case ActiveButton::kOk: return QStringLiteral("&Tamam");
+    case ActiveButton::kCancel: return QStringLiteral("&Vazgeç");
+    case ActiveButton::kAbort: return QStringLiteral("İ&ptal");
+    case ActiveButton::kRetry: return QStringLiteral("Tekrar &Dene");
+    case ActiveButton::kIgnore: return QStringLiteral("&Yoksay");
+    case ActiveButton::kAll: return QStringLiteral("&Hepsi");
+    case ActiveButton::kHelp: return QStringLiteral("&Yardım");
   }
   return QString();
 }
 
 int ActiveButtonResult(ActiveButton button) {
   switch (button) {
-    case ActiveButton::abYes: return kMrYes;
-    case ActiveButton::abNo: return kMrNo;
-    case ActiveButton::abOK: return kMrOk;
-    case ActiveButton::abCancel: return kMrCancel;
-    case ActiveButton::abAbort: return kMrAbort;
-    case ActiveButton::abRetry: return kMrRetry;
-    case ActiveButton::abIgnore: return kMrIgnore;
-    case ActiveButton::abAll: return kMrAll;
-    case ActiveButton::abHelp: break;
+    case ActiveButton::kYes: return kMrYes;
+    case ActiveButton::kNo: return kMrNo;
+    case ActiveButton::kOk: return kMrOk;
+    case ActiveButton::kCancel: return kMrCancel;
+    case ActiveButton::kAbort: return kMrAbort;
+    case ActiveButton::kRetry: return kMrRetry;
+    case ActiveButton::kIgnore: return kMrIgnore;
+    case ActiveButton::kAll: return kMrAll;
+    case ActiveButton::kHelp: break;
   }
   return kMrNone;
 }
@@ -134,7 +134,7 @@ MsgDlg::MsgDlg(const QString& text, ActiveButtons buttons, MsgDlgType type,
 
   QSize icon96;
   QPixmap iconPixmap;
-  if (type != MsgDlgType::dtCustom) {
+  if (type != MsgDlgType::kCustom) {
     icon96 = QSize(kIconSize, kIconSize);
     const int side = static_cast<int>(std::lround(kIconSize * scale));
     iconPixmap = style()->standardIcon(IconOf(type), nullptr, this).pixmap(side, side);
@@ -167,7 +167,7 @@ MsgDlg::MsgDlg(const QString& text, ActiveButtons buttons, MsgDlgType type,
     button->setFont(buttonFont);
     button->setAutoDefault(true);
     button->setGeometry(layout.buttons[slot++]);
-    if (which != ActiveButton::abHelp) {
+    if (which != ActiveButton::kHelp) {
       const int result = ActiveButtonResult(which);
       connect(button, &QPushButton::clicked, this, [this, result] {
         result_ = result;
@@ -179,12 +179,12 @@ MsgDlg::MsgDlg(const QString& text, ActiveButtons buttons, MsgDlgType type,
   }
 
   // Escape: Cancel when shown, else No, else OK.
-  if (buttons.Has(ActiveButton::abCancel)) {
-    escape_ = button(ActiveButton::abCancel);
-  } else if (buttons.Has(ActiveButton::abNo)) {
-    escape_ = button(ActiveButton::abNo);
-  } else if (buttons.Has(ActiveButton::abOK)) {
-    escape_ = button(ActiveButton::abOK);
+  if (buttons.Has(ActiveButton::kCancel)) {
+    escape_ = button(ActiveButton::kCancel);
+  } else if (buttons.Has(ActiveButton::kNo)) {
+    escape_ = button(ActiveButton::kNo);
+  } else if (buttons.Has(ActiveButton::kOk)) {
+    escape_ = button(ActiveButton::kOk);
   }
 
   focus_ = button(defaultButton);

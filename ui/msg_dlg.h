@@ -27,10 +27,10 @@ class QPushButton;
 
 namespace tolvar {
 
-enum class MsgDlgType { dtWarning = 0, dtError, dtInformation, dtConfirmation, dtCustom };
+enum class MsgDlgType { kWarning = 0, kError, kInformation, kConfirmation, kCustom };
 
 enum class ActiveButton {
-  abYes = 0, abNo, abOK, abCancel, abAbort, abRetry, abIgnore, abAll, abHelp
+  kYes = 0, kNo, kOk, kCancel, kAbort, kRetry, kIgnore, kAll, kHelp
 };
 inline constexpr int kActiveButtonCount = 9;
 

@@ -23,7 +23,7 @@ class QtDetailExportDialogs : public DetailExportDialogs {
  public:
   using Notice = std::function<void(const QString& text)>;
 
-  // `confirm` shows the confirmation (ShowMsgDlg with OK, dtConfirmation); `plainMessage` the
+  // `confirm` shows the confirmation (ShowMsgDlg with OK, kConfirmation); `plainMessage` the
   // platform's plain message box.
   QtDetailExportDialogs(QWidget* parent, Notice confirm, Notice plainMessage);
   ~QtDetailExportDialogs() override;

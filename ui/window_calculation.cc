@@ -11,13 +11,13 @@
 namespace tolvar {
 
 void DialogMessages::Warning(std::string_view text) {
-  ShowMsgDlg(FromCp1254(text), {ActiveButton::abOK}, MsgDlgType::dtWarning, ActiveButton::abOK,
+  ShowMsgDlg(FromCp1254(text), {ActiveButton::kOk}, MsgDlgType::kWarning, ActiveButton::kOk,
              nullptr, parent_);
 }
 
 bool DialogMessages::AskYesNo(std::string_view text) {
-  return ShowMsgDlg(FromCp1254(text), {ActiveButton::abYes, ActiveButton::abNo},
-                    MsgDlgType::dtWarning, ActiveButton::abNo, nullptr, parent_) == kMrYes;
+  return ShowMsgDlg(FromCp1254(text), {ActiveButton::kYes, ActiveButton::kNo},
+                    MsgDlgType::kWarning, ActiveButton::kNo, nullptr, parent_) == kMrYes;
 }
 
 void ProgressBarProgress::SetMaximum(int maximum) {

@@ -58,16 +58,16 @@ TEST_F(DetailView, SortsTextByTurkishCollationAndNumbersAsNumbers) {
 }
 
 TEST_F(DetailView, FiltersByAColumnsValueAndFootsTheRowsShown) {
-  EXPECT_EQ(proxy_.distinctValues(kFirma), (QStringList{"Cam", "Çam", "İlk", "Zeta"}));
-  EXPECT_EQ(proxy_.distinctValues(kFiyat),
+  EXPECT_EQ(proxy_.DistinctValues(kFirma), (QStringList{"Cam", "Çam", "İlk", "Zeta"}));
+  EXPECT_EQ(proxy_.DistinctValues(kFiyat),
             (QStringList{"3.00 TL", "5.50 TL", "20.25 TL", "100.00 TL"}));
-  proxy_.setColumnFilter(kFirma, QStringLiteral("Cam"));
+  proxy_.SetColumnFilter(kFirma, QStringLiteral("Cam"));
   EXPECT_EQ(Column(kSiraNo), (QStringList{"3", "5"}));
   EXPECT_EQ(proxy_.headerData(kSiraNo, Qt::Horizontal, kFooterRole), QVariant(2));
   EXPECT_DOUBLE_EQ(proxy_.headerData(kFiyat, Qt::Horizontal, kFooterRole).toDouble(), 23.25);
   // Other columns offer the values left by this filter.
-  EXPECT_EQ(proxy_.distinctValues(kFiyat), (QStringList{"3.00 TL", "20.25 TL"}));
-  proxy_.setColumnFilter(kFiyat, QStringLiteral("3.00 TL"));
+  EXPECT_EQ(proxy_.DistinctValues(kFiyat), (QStringList{"3.00 TL", "20.25 TL"}));
+  proxy_.SetColumnFilter(kFiyat, QStringLiteral("3.00 TL"));
   EXPECT_EQ(Column(kSiraNo), (QStringList{"5"}));
 
   // Rows appended while filtered are filtered too.
@@ -75,7 +75,7 @@ TEST_F(DetailView, FiltersByAColumnsValueAndFootsTheRowsShown) {
   Add(7, "Zeta", 3);
   EXPECT_EQ(Column(kSiraNo), (QStringList{"5", "6"}));
 
-  proxy_.clearFilters();
+  proxy_.ClearFilters();
   EXPECT_EQ(proxy_.rowCount(), 7);
   EXPECT_EQ(proxy_.headerData(kSiraNo, Qt::Horizontal, kFooterRole), QVariant(7));
 }

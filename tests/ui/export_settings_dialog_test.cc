@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -72,17 +74,54 @@ void Screenshot(QWidget& widget, const QString& name) {
   widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
-TEST_F(ExportSettingsDialogTest, Screenshots) {
+// Each format shows the file box and its own options with its note, nothing of another
+// format's; with TOLVAR_SCREENSHOT_DIR set each dialog is also saved as a picture.
+TEST_F(ExportSettingsDialogTest, EachFormatShowsItsOwnOptions) {
   TextReportExporter text;
   CsvReportExporter csv;
   HtmlReportExporter html;
+  struct Case {
+    ReportExporter& exporter;
+    const char* picture;
+    bool textOptions;
+    bool separator;
+    QString note;
+  };
+  const Case cases[] = {
+      {text, "export-text", true, false, QStringLiteral("Çerçeveler yazılmaz; metin UTF-8.")},
+      {csv, "export-csv", false, true, QStringLiteral("UTF-8 (Türkçe harfler için imli).")},
+      {html, "export-html", false, false,
+       QStringLiteral("Sabit genişlik, arka plan yok, ortalanmamış; boş satırlar korunur.")},
+  };
   QSettings s = settings();
-  ExportSettingsDialog textDialog(text, s);
-  Screenshot(textDialog, QStringLiteral("export-text"));
-  ExportSettingsDialog csvDialog(csv, s);
-  Screenshot(csvDialog, QStringLiteral("export-csv"));
-  ExportSettingsDialog htmlDialog(html, s);
-  Screenshot(htmlDialog, QStringLiteral("export-html"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    ExportSettingsDialog dialog(c.exporter, s);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dışa aktar: ") + c.exporter.formatName());
+    EXPECT_TRUE(dialog.fileEdit()->isVisible());
+    EXPECT_TRUE(dialog.fileEdit()->text().endsWith(QStringLiteral("Stok Zararı Faturası.") +
+                                                   c.exporter.fileSuffix()));
+    for (QWidget* option : std::initializer_list<QWidget*>{
+             dialog.scaleXEdit(), dialog.scaleYEdit(), dialog.pageBreaksBox(),
+             dialog.emptyLinesBox(), dialog.leadingSpacesBox(), dialog.printAfterBox()}) {
+      EXPECT_EQ(option != nullptr && option->isVisible(), c.textOptions);
+    }
+    EXPECT_EQ(dialog.separatorBox() != nullptr && dialog.separatorBox()->isVisible(), c.separator);
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+      if (label->isVisible()) labels << label->text();
+    }
+    EXPECT_TRUE(labels.contains(c.note)) << labels.join(u'|').toStdString();
+    QStringList buttons;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+      if (button->isVisible()) buttons << button->text();
+    }
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("Dışa aktar"), QStringLiteral("Gözat…"),
+                                    QStringLiteral("Vazgeç")}));
+    Screenshot(dialog, QLatin1String(c.picture));
+  }
 }
 
 TEST_F(ExportSettingsDialogTest, CsvSeparatorDefaultsToSemicolon) {

@@ -9,7 +9,7 @@
 #include "store/embedded_store.h"
 #include "tests/core/temp_dir.h"
 #include "tests/output/report_test_util.h"
-#include "ui/report_template_file.h"
+#include "store/report_template_file.h"
 
 namespace tolvar {
 namespace {

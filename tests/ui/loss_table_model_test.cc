@@ -188,9 +188,9 @@ TEST(LossGrid, StretchesColumnsAndShowsFooters) {
   for (int c = 0; c < 3; ++c) total += grid.view()->horizontalHeader()->sectionSize(c);
   EXPECT_EQ(total, viewport);
   EXPECT_NEAR(grid.view()->horizontalHeader()->sectionSize(0), viewport * 190.0 / 333, 1.0);
-  EXPECT_EQ(grid.footerText(1), QStringLiteral("2"));
-  EXPECT_EQ(grid.footerText(2), QStringLiteral("1,234.50"));
-  EXPECT_EQ(grid.footerText(0), QString());
+  EXPECT_EQ(grid.FooterText(1), QStringLiteral("2"));
+  EXPECT_EQ(grid.FooterText(2), QStringLiteral("1,234.50"));
+  EXPECT_EQ(grid.FooterText(0), QString());
 }
 
 // The tool tip a user gets when resting the mouse on a cell.
@@ -216,9 +216,9 @@ TEST(LossGrid, ACutCellShowsItsWholeTextAsItsToolTip) {
   grid.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
 
-  EXPECT_EQ(grid.cutText(model.index(0, 0)), QString());
-  EXPECT_EQ(grid.cutText(model.index(1, 0)), longName);
-  EXPECT_EQ(grid.cutText(model.index(1, 2)), QString());  // 1,234,567.25 fits
+  EXPECT_EQ(grid.CutText(model.index(0, 0)), QString());
+  EXPECT_EQ(grid.CutText(model.index(1, 0)), longName);
+  EXPECT_EQ(grid.CutText(model.index(1, 2)), QString());  // 1,234,567.25 fits
 
   // The mouse resting on the cells: none for the short name, the whole text for the cut one.
   QToolTip::hideText();
@@ -232,11 +232,11 @@ TEST(LossGrid, ACutCellShowsItsWholeTextAsItsToolTip) {
   // grid is wide enough for the long name.
   grid.resize(150, 300);
   QTRY_VERIFY(grid.view()->horizontalHeader()->sectionSize(2) < 60);
-  EXPECT_EQ(grid.cutText(model.index(1, 2)), QStringLiteral("1,234,567.25"));
+  EXPECT_EQ(grid.CutText(model.index(1, 2)), QStringLiteral("1,234,567.25"));
   grid.resize(900, 300);
   QTRY_VERIFY(grid.view()->horizontalHeader()->sectionSize(0) > 450);
-  EXPECT_EQ(grid.cutText(model.index(1, 0)), QString());
-  EXPECT_EQ(grid.cutText(model.index(1, 2)), QString());
+  EXPECT_EQ(grid.CutText(model.index(1, 0)), QString());
+  EXPECT_EQ(grid.CutText(model.index(1, 2)), QString());
 }
 
 }  // namespace

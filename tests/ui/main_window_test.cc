@@ -2,36 +2,34 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
-#include <QListView>
-#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
-
-#include "tests/core/temp_dir.h"
-#include "tests/ui/modal_answerer.h"
-#include <QCoreApplication>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "ui/file_box.h"
-#include "ui/detail_filter_model.h"
-#include "ui/filter_header_view.h"
 #include "core/loss_tables.h"
-#include "ui/loss_grid.h"
-#include "ui/main_window.h"
-#include "ui/program_fonts.h"
 #include "output/report/turkish_fonts.h"
+#include "tests/core/temp_dir.h"
+#include "tests/ui/modal_answerer.h"
+#include "tests/ui/window_under_test.h"
+#include "ui/detail_filter_model.h"
+#include "ui/file_box.h"
+#include "ui/filter_header_view.h"
+#include "ui/loss_grid.h"
+#include "ui/program_fonts.h"
 
 namespace tolvar::test {
 namespace {
@@ -55,7 +53,7 @@ TEST(MainWindow, ReportTemplateLivesWhileTheWindowIsOpen) {
   const std::filesystem::path file = WorkingFiles(settings.workDir).reportTemplate;
   std::filesystem::remove(file);
   {
-    MainWindow w(settings);
+    WindowUnderTest w(settings);
     w.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(std::filesystem::exists(file));
@@ -66,44 +64,45 @@ TEST(MainWindow, ReportTemplateLivesWhileTheWindowIsOpen) {
 }
 
 TEST(MainWindow, StartsOnTheDetailPageWithEverythingEmpty) {
-  MainWindow w(Unused());
+  WindowUnderTest w(Unused());
   w.show();
   EXPECT_EQ(w.windowTitle(), QStringLiteral("Tolvar 2012"));
   const double s = w.scale();
   EXPECT_EQ(w.size(), QSize(qRound(1044 * s), qRound(741 * s)));
   EXPECT_EQ(w.minimumSize(), w.maximumSize());
-  EXPECT_EQ(w.PageControl1->currentIndex(), 1);
-  EXPECT_EQ(w.PageControl1->tabText(0), QStringLiteral("Tolvar"));
-  EXPECT_EQ(w.PageControl1->tabText(1), QStringLiteral("Stok Zarar İşlemleri"));
-  EXPECT_FALSE(w.cxLabel2->isVisible());
-  EXPECT_FALSE(w.cxLabel3->isVisible());
-  EXPECT_FALSE(w.cxLabel4->isVisible());
-  EXPECT_TRUE(w.edtSicilNo->text().isEmpty());
-  EXPECT_TRUE(w.edtDepo->text().isEmpty());
-  EXPECT_TRUE(w.fedt_FiyatDusen->text().isEmpty());
-  EXPECT_TRUE(w.fedt_KKIArtan->text().isEmpty());
+  EXPECT_EQ(w.pages->currentIndex(), 1);
+  EXPECT_EQ(w.pages->tabText(0), QStringLiteral("Tolvar"));
+  EXPECT_EQ(w.pages->tabText(1), QStringLiteral("Stok Zarar İşlemleri"));
+  EXPECT_FALSE(w.priceCutLegend->isVisible());
+  EXPECT_FALSE(w.kkiLegend->isVisible());
+  EXPECT_FALSE(w.bothCausesLegend->isVisible());
+  EXPECT_TRUE(w.registryNumberEdit->text().isEmpty());
+  EXPECT_TRUE(w.warehouseEdit->text().isEmpty());
+  EXPECT_TRUE(w.priceCutListBox->text().isEmpty());
+  EXPECT_TRUE(w.kkiListBox->text().isEmpty());
   EXPECT_TRUE(w.priceCutListPath().isEmpty());
   EXPECT_TRUE(w.kkiListPath().isEmpty());
-  EXPECT_EQ(w.progFiyat->value(), 0);
-  EXPECT_EQ(w.progKKI->value(), 0);
-  EXPECT_EQ(w.progFiyat->text(), QStringLiteral("0%"));
+  EXPECT_EQ(w.priceCutProgress->value(), 0);
+  EXPECT_EQ(w.kkiProgress->value(), 0);
+  EXPECT_EQ(w.priceCutProgress->text(), QStringLiteral("0%"));
   // Closed tables show nothing; the detail footer's row count prints nothing for 0.
-  for (LossGrid* grid : {w.grdFiyatDusen, w.grdKKIArtan, w.grdKKIFiyat, w.grdStokZarar}) {
+  for (LossGrid* grid : {w.priceCutGrid, w.kkiGrid, w.bothCausesGrid, w.detailGrid}) {
     EXPECT_EQ(grid->model()->rowCount(), 0);
   }
-  EXPECT_EQ(w.grdStokZarar->footerText(0), QString());
-  EXPECT_EQ(w.grdStokZarar->footerText(7), QStringLiteral("0.00"));
-  EXPECT_EQ(w.grdStokZarar->model()->headerData(3, Qt::Horizontal).toString(),
+  EXPECT_EQ(w.detailGrid->FooterText(0), QString());
+  EXPECT_EQ(w.detailGrid->FooterText(7), QStringLiteral("0.00"));
+  EXPECT_EQ(w.detailGrid->model()->headerData(3, Qt::Horizontal).toString(),
             QStringLiteral("Ürün Adı"));
 }
 
 // What the user sees, not only the palette: the explanations and the legends are painted in
 // dark red.
 TEST(MainWindow, ExplanationsAndLegendsAreDrawnDarkRed) {
-  MainWindow w(Unused());
+  WindowUnderTest w(Unused());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  for (QLabel* label : {w.Label1, w.Label2, w.cxLabel2, w.cxLabel3, w.cxLabel4}) {
+  for (QLabel* label : {w.priceCutExplanation, w.kkiExplanation, w.priceCutLegend, w.kkiLegend,
+                        w.bothCausesLegend}) {
     const QImage image = label->grab().toImage();
     int red = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -117,63 +116,56 @@ TEST(MainWindow, ExplanationsAndLegendsAreDrawnDarkRed) {
 }
 
 TEST(MainWindow, ControlsStandWhereTheLayoutPutsThem) {
-  MainWindow w(Unused());
+  WindowUnderTest w(Unused());
   if (w.scale() != 1.0) GTEST_SKIP() << "laid out at 96 dots per inch";
-  EXPECT_EQ(w.pnl_Top->geometry(), QRect(0, 0, 1044, 171));
-  EXPECT_EQ(w.PageControl1->geometry(), QRect(0, 171, 1044, 534));
-  EXPECT_EQ(w.pnl_Bottom->geometry(), QRect(0, 705, 1044, 36));
-  EXPECT_EQ(w.edtSicilNo->geometry(), QRect(107, 10, 121, 21));
-  EXPECT_EQ(w.fedt_FiyatDusen->geometry().topLeft(), QPoint(313, 36));
-  EXPECT_EQ(w.fedt_FiyatDusen->width(), 291);
-  EXPECT_EQ(w.fedt_KKIArtan->geometry().topLeft(), QPoint(313, 82));
-  EXPECT_EQ(w.progFiyat->geometry().topLeft(), QPoint(644, 36));
-  EXPECT_EQ(w.progKKI->width(), 381);
-  EXPECT_EQ(w.btnHesapla->geometry(), QRect(878, 107, 147, 26));
-  EXPECT_EQ(w.edtDepo->geometry(), QRect(107, 124, 497, 21));
-  EXPECT_EQ(w.cxLabel4->pos(), QPoint(732, 151));
-  EXPECT_EQ(w.btnTemizle->geometry(), QRect(16, 5, 75, 25));
-  EXPECT_EQ(w.btnRapor->geometry(), QRect(847, 6, 97, 25));
-  EXPECT_EQ(w.Button1->geometry(), QRect(948, 6, 75, 25));
-  EXPECT_EQ(w.btnRapor->text(), QStringLiteral("Fatura Oluştur"));
-  EXPECT_EQ(w.Button1->text(), QStringLiteral("Çıkış"));
-  EXPECT_TRUE(w.btnHesapla->font().bold());
-  EXPECT_EQ(w.Label1->palette().color(QPalette::WindowText), QColor(174, 0, 0));
-  EXPECT_EQ(w.cxLabel2->font().pointSize(), 9);
+  EXPECT_EQ(w.inputPanel->geometry(), QRect(0, 0, 1044, 171));
+  EXPECT_EQ(w.pages->geometry(), QRect(0, 171, 1044, 534));
+  EXPECT_EQ(w.commandPanel->geometry(), QRect(0, 705, 1044, 36));
+  EXPECT_EQ(w.registryNumberEdit->geometry(), QRect(107, 10, 121, 21));
+  EXPECT_EQ(w.priceCutListBox->geometry().topLeft(), QPoint(313, 36));
+  EXPECT_EQ(w.priceCutListBox->width(), 291);
+  EXPECT_EQ(w.kkiListBox->geometry().topLeft(), QPoint(313, 82));
+  EXPECT_EQ(w.priceCutProgress->geometry().topLeft(), QPoint(644, 36));
+  EXPECT_EQ(w.kkiProgress->width(), 381);
+  EXPECT_EQ(w.calculateButton->geometry(), QRect(878, 107, 147, 26));
+  EXPECT_EQ(w.warehouseEdit->geometry(), QRect(107, 124, 497, 21));
+  EXPECT_EQ(w.bothCausesLegend->pos(), QPoint(732, 151));
+  EXPECT_EQ(w.clearButton->geometry(), QRect(16, 5, 75, 25));
+  EXPECT_EQ(w.invoiceButton->geometry(), QRect(847, 6, 97, 25));
+  EXPECT_EQ(w.closeButton->geometry(), QRect(948, 6, 75, 25));
+  EXPECT_EQ(w.invoiceButton->text(), QStringLiteral("Fatura Oluştur"));
+  EXPECT_EQ(w.closeButton->text(), QStringLiteral("Çıkış"));
+  EXPECT_TRUE(w.calculateButton->font().bold());
+  EXPECT_EQ(w.priceCutExplanation->palette().color(QPalette::WindowText), QColor(174, 0, 0));
+  EXPECT_EQ(w.priceCutLegend->font().pointSize(), 9);
   // Tahoma where it draws every Turkish letter, else a font that does.
   EXPECT_EQ(w.font().family(), WindowFamily());
   EXPECT_EQ(QFontInfo(w.font()).family(), WindowFamily());
   EXPECT_TRUE(DrawsTurkishLetters(WindowFamily()));
-  EXPECT_EQ(w.grdFiyatDusen->width(), 346);
-  EXPECT_EQ(w.grdKKIFiyat->width(), 348);
+  EXPECT_EQ(w.priceCutGrid->width(), 346);
+  EXPECT_EQ(w.bothCausesGrid->width(), 348);
 }
 
 // The whole keyboard road, with key events as the user types them: Tab from top to bottom and
 // left to right and on out of the grid, Shift+Tab back, Enter on a button, Ctrl+Tab for pages.
 TEST(MainWindow, KeyboardWalksTheWindowInReadingOrder) {
-  MainWindow w(Unused());
+  WindowUnderTest w(Unused());
   w.show();
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  w.PageControl1->setCurrentIndex(1);
-  const std::vector<QWidget*> order = {w.edtSicilNo,
-                                       w.fedt_FiyatDusen->edit(),
-                                       w.fedt_FiyatDusen->ellipsis(),
-                                       w.fedt_KKIArtan->edit(),
-                                       w.fedt_KKIArtan->ellipsis(),
-                                       w.edtDepo,
-                                       w.btnHesapla,
-                                       w.PageControl1->tabBar(),
-                                       w.grdStokZarar->view(),
-                                       w.btnTemizle,
-                                       w.btnRapor,
-                                       w.Button1};
+  w.pages->setCurrentIndex(1);
+  const std::vector<QWidget*> order = {
+      w.registryNumberEdit, w.priceCutListBox->edit(), w.priceCutListBox->ellipsis(),
+      w.kkiListBox->edit(), w.kkiListBox->ellipsis(),  w.warehouseEdit,
+      w.calculateButton,    w.pages->tabBar(),         w.detailGrid->view(),
+      w.clearButton,        w.invoiceButton,           w.closeButton};
   // The grid has rows, so that a Tab inside it has cells to move to.
   MemTable& detail = w.tables().memStokZarar;
   detail.Open();
   detail.Append();
   detail.SetText(detail_field::kFirmaAdi, "Deva");
   detail.Post();
-  w.edtSicilNo->setFocus();
+  w.registryNumberEdit->setFocus();
   for (std::size_t i = 0; i + 1 < order.size(); ++i) {
     ASSERT_EQ(QApplication::focusWidget(), order[i]) << "Tab step " << i;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -186,49 +178,49 @@ TEST(MainWindow, KeyboardWalksTheWindowInReadingOrder) {
   EXPECT_EQ(QApplication::focusWidget(), order.front());
 
   // Ctrl+Tab and Ctrl+Shift+Tab turn the pages, wherever the focus is.
-  QTest::keyClick(w.edtSicilNo, Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(w.PageControl1->currentIndex(), 0);
-  QTest::keyClick(w.edtSicilNo, Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(w.PageControl1->currentIndex(), 1);
-  QTest::keyClick(w.edtSicilNo, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(w.PageControl1->currentIndex(), 0);
+  QTest::keyClick(w.registryNumberEdit, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(w.pages->currentIndex(), 0);
+  QTest::keyClick(w.registryNumberEdit, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(w.pages->currentIndex(), 1);
+  QTest::keyClick(w.registryNumberEdit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(w.pages->currentIndex(), 0);
 
   // Enter and Return press the focused button.
-  w.edtSicilNo->setText(QStringLiteral("123"));
-  w.btnTemizle->setFocus();
-  QTest::keyClick(w.btnTemizle, Qt::Key_Return);
-  EXPECT_TRUE(w.edtSicilNo->text().isEmpty());
-  w.edtSicilNo->setText(QStringLiteral("456"));
-  QTest::keyClick(w.btnTemizle, Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_TRUE(w.edtSicilNo->text().isEmpty());
+  w.registryNumberEdit->setText(QStringLiteral("123"));
+  w.clearButton->setFocus();
+  QTest::keyClick(w.clearButton, Qt::Key_Return);
+  EXPECT_TRUE(w.registryNumberEdit->text().isEmpty());
+  w.registryNumberEdit->setText(QStringLiteral("456"));
+  QTest::keyClick(w.clearButton, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(w.registryNumberEdit->text().isEmpty());
   int clicks = 0;
-  QObject::connect(w.fedt_KKIArtan, &FileBox::buttonClicked, [&clicks] { ++clicks; });
-  QObject::disconnect(w.fedt_KKIArtan, &FileBox::buttonClicked, &w, nullptr);
-  QTest::keyClick(w.fedt_KKIArtan->ellipsis(), Qt::Key_Return);
+  QObject::connect(w.kkiListBox, &FileBox::buttonClicked, [&clicks] { ++clicks; });
+  QObject::disconnect(w.kkiListBox, &FileBox::buttonClicked, &w, nullptr);
+  QTest::keyClick(w.kkiListBox->ellipsis(), Qt::Key_Return);
   EXPECT_EQ(clicks, 1);
 }
 
 TEST(MainWindow, LegendsShowExactlyOnTheFirmPage) {
-  MainWindow w(Unused());
+  WindowUnderTest w(Unused());
   w.show();
-  w.PageControl1->setCurrentIndex(0);
-  EXPECT_TRUE(w.cxLabel2->isVisible());
-  EXPECT_TRUE(w.cxLabel3->isVisible());
-  EXPECT_TRUE(w.cxLabel4->isVisible());
-  w.PageControl1->setCurrentIndex(1);
-  EXPECT_FALSE(w.cxLabel2->isVisible());
-  EXPECT_FALSE(w.cxLabel4->isVisible());
+  w.pages->setCurrentIndex(0);
+  EXPECT_TRUE(w.priceCutLegend->isVisible());
+  EXPECT_TRUE(w.kkiLegend->isVisible());
+  EXPECT_TRUE(w.bothCausesLegend->isVisible());
+  w.pages->setCurrentIndex(1);
+  EXPECT_FALSE(w.priceCutLegend->isVisible());
+  EXPECT_FALSE(w.bothCausesLegend->isVisible());
 }
 
 TEST(MainWindow, ListPathsAreTheBoxTextsWithoutQuotes) {
-  MainWindow w(Unused());
-  QTest::keyClicks(w.fedt_FiyatDusen->edit(), QStringLiteral("\"/tmp/Stok \"Zarar\".csv\""));
-  EXPECT_EQ(w.fedt_FiyatDusen->text(), QStringLiteral("\"/tmp/Stok \"Zarar\".csv\""));
+  WindowUnderTest w(Unused());
+  QTest::keyClicks(w.priceCutListBox->edit(), QStringLiteral("\"/tmp/Stok \"Zarar\".csv\""));
+  EXPECT_EQ(w.priceCutListBox->text(), QStringLiteral("\"/tmp/Stok \"Zarar\".csv\""));
   EXPECT_EQ(w.priceCutListPath(), QStringLiteral("/tmp/Stok Zarar.csv"));
   EXPECT_TRUE(w.kkiListPath().isEmpty());
-  w.fedt_KKIArtan->setText(QStringLiteral("\"\""));
+  w.kkiListBox->setText(QStringLiteral("\"\""));
   EXPECT_TRUE(w.kkiListPath().isEmpty());
-  w.fedt_FiyatDusen->edit()->clear();
+  w.priceCutListBox->edit()->clear();
   EXPECT_TRUE(w.priceCutListPath().isEmpty());
 }
 
@@ -237,13 +229,13 @@ TEST(MainWindow, OneFileDialogServesBothBoxes) {
   const QString chosen =
       QString::fromStdString(folder.Write("fiyat listesi.csv", "x").string());
   const QString missing = QString::fromStdString((folder.path() / "yok.csv").string());
-  MainWindow w(Unused());
+  WindowUnderTest w(Unused());
   w.show();
 
   ModalAnswerer answerer;
   answerer.ThenChooseFile(chosen);
-  QTest::mouseClick(w.fedt_FiyatDusen->ellipsis(), Qt::LeftButton);
-  EXPECT_EQ(w.fedt_FiyatDusen->text(), chosen);
+  QTest::mouseClick(w.priceCutListBox->ellipsis(), Qt::LeftButton);
+  EXPECT_EQ(w.priceCutListBox->text(), chosen);
   EXPECT_EQ(w.priceCutListPath(), chosen);
 
   // The KKI box's dialog opens on the file chosen last; confirming takes it.
@@ -253,16 +245,16 @@ TEST(MainWindow, OneFileDialogServesBothBoxes) {
     offered = files->selectedFiles().value(0);
     static_cast<QDialog*>(files)->accept();
   });
-  QTest::mouseClick(w.fedt_KKIArtan->ellipsis(), Qt::LeftButton);
+  QTest::mouseClick(w.kkiListBox->ellipsis(), Qt::LeftButton);
   EXPECT_EQ(offered, chosen);
   EXPECT_EQ(w.kkiListPath(), chosen);
 
   // Cancelling changes nothing; a file that does not exist is taken as named.
   answerer.ThenChooseFile(QString());
-  QTest::mouseClick(w.fedt_KKIArtan->ellipsis(), Qt::LeftButton);
-  EXPECT_EQ(w.fedt_KKIArtan->text(), chosen);
+  QTest::mouseClick(w.kkiListBox->ellipsis(), Qt::LeftButton);
+  EXPECT_EQ(w.kkiListBox->text(), chosen);
   answerer.ThenChooseFile(missing);
-  QTest::mouseClick(w.fedt_KKIArtan->ellipsis(), Qt::LeftButton);
+  QTest::mouseClick(w.kkiListBox->ellipsis(), Qt::LeftButton);
   EXPECT_EQ(w.kkiListPath(), missing);
   EXPECT_EQ(w.priceCutListPath(), chosen);
 
@@ -272,12 +264,12 @@ TEST(MainWindow, OneFileDialogServesBothBoxes) {
 }
 
 TEST(MainWindow, DetailGridOffersTheExportMenu) {
-  MainWindow w(Unused());
-  const QList<QAction*> actions = w.PopupMenu1->actions();
+  WindowUnderTest w(Unused());
+  const QList<QAction*> actions = w.exportMenu->actions();
   ASSERT_EQ(actions.size(), 2);
   EXPECT_EQ(actions[0]->text(), QStringLiteral("Excel Dosyası"));
   EXPECT_EQ(actions[1]->text(), QStringLiteral("XLS Dosyası"));
-  EXPECT_EQ(w.grdStokZarar->view()->contextMenuPolicy(), Qt::CustomContextMenu);
+  EXPECT_EQ(w.detailGrid->view()->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 }  // namespace
@@ -303,14 +295,14 @@ QStringList Column(QAbstractItemModel* model, int column) {
 }
 
 TEST(MainWindow, DetailGridSortsByAHeaderClickAndFiltersThroughItsArrow) {
-  MainWindow w(Unused());
+  WindowUnderTest w(Unused());
   w.show();
   MemTable& detail = w.tables().memStokZarar;
   detail.Open();
   AddDetail(detail, 1, "Zeta", 1);
   AddDetail(detail, 2, "Abdi", 2);
   AddDetail(detail, 3, "Zeta", 3);
-  QTableView* view = w.grdStokZarar->view();
+  QTableView* view = w.detailGrid->view();
   QHeaderView* header = view->horizontalHeader();
   QAbstractItemModel* shown = view->model();
   EXPECT_EQ(Column(shown, 0), (QStringList{"1", "2", "3"}));  // table order at first
@@ -331,16 +323,16 @@ TEST(MainWindow, DetailGridSortsByAHeaderClickAndFiltersThroughItsArrow) {
   QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {},
                     popup->list()->visualRect(values->index(2, 0)).center());
   EXPECT_EQ(Column(shown, 0), (QStringList{"1", "3"}));
-  EXPECT_EQ(w.grdStokZarar->footerText(0), QStringLiteral("2"));
-  EXPECT_EQ(w.grdStokZarar->footerText(7), QStringLiteral("4.00"));
-  EXPECT_TRUE(w.detailView()->hasColumnFilter(firm));
+  EXPECT_EQ(w.detailGrid->FooterText(0), QStringLiteral("2"));
+  EXPECT_EQ(w.detailGrid->FooterText(7), QStringLiteral("4.00"));
+  EXPECT_TRUE(w.detailView()->HasColumnFilter(firm));
 
   // "(Tümü)" shows every row again.
   ColumnFilterPopup* again = filterHeader->OpenFilter(firm);
   QTest::mouseClick(again->list()->viewport(), Qt::LeftButton, {},
                     again->list()->visualRect(again->list()->model()->index(0, 0)).center());
   EXPECT_EQ(shown->rowCount(), 3);
-  EXPECT_EQ(w.grdStokZarar->footerText(0), QStringLiteral("3"));
+  EXPECT_EQ(w.detailGrid->FooterText(0), QStringLiteral("3"));
 }
 
 }  // namespace
@@ -351,7 +343,7 @@ namespace {
 
 TEST(MainWindow, BothMenuEntriesExportTheDetailGridAsItStands) {
   TempDir folder;
-  MainWindow w(Unused());
+  WindowUnderTest w(Unused());
   w.show();
   MemTable& detail = w.tables().memStokZarar;
   detail.Open();
@@ -361,7 +353,7 @@ TEST(MainWindow, BothMenuEntriesExportTheDetailGridAsItStands) {
   ModalAnswerer answerer;
   answerer.ThenChooseFile(target);
   answerer.ThenPress(QStringLiteral("&Tamam"));
-  w.empXLSAt->trigger();
+  w.exportXlsAction->trigger();
   EXPECT_TRUE(std::filesystem::exists(folder.path() / "liste.xls"));
   ASSERT_EQ(answerer.seen().size(), 2u);
   EXPECT_TRUE(answerer.seen()[1].text.endsWith(QStringLiteral(" dosyaya kaydedildi")));
@@ -369,7 +361,7 @@ TEST(MainWindow, BothMenuEntriesExportTheDetailGridAsItStands) {
 
   // Cancelled: nothing more is shown.
   answerer.ThenChooseFile(QString());
-  w.empExceleAt->trigger();
+  w.exportExcelAction->trigger();
   EXPECT_EQ(answerer.seen().size(), 3u);
   EXPECT_TRUE(answerer.done());
 }

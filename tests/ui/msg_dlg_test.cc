@@ -34,7 +34,7 @@ TEST(MsgDlgLayout, PlacesTextIconAndButtons) {
       // Three lines are taller than the icon: the icon is centred on the text.
       {"lines taller than icon", {100, 39}, {32, 32}, 1, {162, 92}, {52, 10, 100, 39},
        {10, 13, 32, 32}, {44, 59, 75, 25}},
-      // No icon (dtCustom): the label starts at left 10.
+      // No icon (kCustom): the label starts at left 10.
       {"custom, two buttons", {300, 13}, {}, 2, {320, 66}, {10, 10, 300, 13}, {},
        {81, 33, 75, 25}},
       // A short text: the client keeps its minimum width 150 (one button row is 105).
@@ -73,12 +73,12 @@ TEST(MsgDlg, BuildsTheMessageFromItsText) {
   const QString words = QStringLiteral("Kelime ").repeated(60);
   const QString path = QStringLiteral("/").append(QStringLiteral("klasor").repeated(50)) +
                        QStringLiteral(" dosyaya kaydedildi");
-  MsgDlg oneLine(QStringLiteral("Aktarım Tamamlandı"), {ActiveButton::abOK},
-                 MsgDlgType::dtWarning, ActiveButton::abOK, nullptr);
-  MsgDlg lines(QStringLiteral("Bir|İki|Üç"), {ActiveButton::abOK}, MsgDlgType::dtWarning,
-               ActiveButton::abOK, nullptr);
-  MsgDlg wrapped(words, {ActiveButton::abOK}, MsgDlgType::dtWarning, ActiveButton::abOK, nullptr);
-  MsgDlg wide(path, {ActiveButton::abOK}, MsgDlgType::dtConfirmation, ActiveButton::abOK, nullptr);
+  MsgDlg oneLine(QStringLiteral("Aktarım Tamamlandı"), {ActiveButton::kOk},
+                 MsgDlgType::kWarning, ActiveButton::kOk, nullptr);
+  MsgDlg lines(QStringLiteral("Bir|İki|Üç"), {ActiveButton::kOk}, MsgDlgType::kWarning,
+               ActiveButton::kOk, nullptr);
+  MsgDlg wrapped(words, {ActiveButton::kOk}, MsgDlgType::kWarning, ActiveButton::kOk, nullptr);
+  MsgDlg wide(path, {ActiveButton::kOk}, MsgDlgType::kConfirmation, ActiveButton::kOk, nullptr);
 
   EXPECT_EQ(lines.messageText(), QStringLiteral("Bir\nİki\nÜç"));
   const int lineHeight = oneLine.messageLabel()->height();
@@ -103,13 +103,13 @@ TEST(MsgDlg, TitlesIconsAndCaptions) {
     MsgDlgType type;
     const char* title;
     bool icon;
-  } types[] = {{MsgDlgType::dtWarning, "Uyarı", true},
-               {MsgDlgType::dtError, "Hata", true},
-               {MsgDlgType::dtInformation, "Bilgi", true},
-               {MsgDlgType::dtConfirmation, "Onay", true},
-               {MsgDlgType::dtCustom, "", false}};
+  } types[] = {{MsgDlgType::kWarning, "Uyarı", true},
+               {MsgDlgType::kError, "Hata", true},
+               {MsgDlgType::kInformation, "Bilgi", true},
+               {MsgDlgType::kConfirmation, "Onay", true},
+               {MsgDlgType::kCustom, "", false}};
   for (const auto& t : types) {
-    MsgDlg dialog(QStringLiteral("x"), {ActiveButton::abOK}, t.type, ActiveButton::abOK, nullptr);
+    MsgDlg dialog(QStringLiteral("x"), {ActiveButton::kOk}, t.type, ActiveButton::kOk, nullptr);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(t.title));
     EXPECT_EQ(dialog.iconLabel() != nullptr, t.icon);
     if (!t.icon) {
@@ -118,8 +118,8 @@ TEST(MsgDlg, TitlesIconsAndCaptions) {
   }
 
   // All nine, left to right in index order; 0x1FF is the set of all of them.
-  MsgDlg all(QStringLiteral("x"), ActiveButtons(0x1FF), MsgDlgType::dtWarning,
-             ActiveButton::abOK, nullptr);
+  MsgDlg all(QStringLiteral("x"), ActiveButtons(0x1FF), MsgDlgType::kWarning,
+             ActiveButton::kOk, nullptr);
   const char* captions[] = {"&Evet", "&Hayır", "&Tamam", "&Vazgeç", "İ&ptal", "Tekrar &Dene",
                             "&Yoksay", "&Hepsi", "&Yardım"};
   ASSERT_EQ(all.buttons().size(), 9u);
@@ -129,22 +129,22 @@ TEST(MsgDlg, TitlesIconsAndCaptions) {
       EXPECT_GT(all.buttons()[i]->x(), all.buttons()[i - 1]->x());
     }
   }
-  EXPECT_EQ(all.escapeButton(), all.button(ActiveButton::abCancel));
+  EXPECT_EQ(all.escapeButton(), all.button(ActiveButton::kCancel));
   // "&" marks the access key.
-  EXPECT_EQ(all.button(ActiveButton::abYes)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
-  EXPECT_EQ(all.button(ActiveButton::abRetry)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
+  EXPECT_EQ(all.button(ActiveButton::kYes)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_E));
+  EXPECT_EQ(all.button(ActiveButton::kRetry)->shortcut(), QKeySequence(Qt::ALT | Qt::Key_D));
 
   // A caption list names buttons by index; a shown button without a line has no caption.
   const QStringList list = {QStringLiteral("0=Kaydet"), QStringLiteral("2=Kapat")};
-  MsgDlg custom(QStringLiteral("x"), ActiveButtons(0x7), MsgDlgType::dtCustom,
-                ActiveButton::abYes, &list);
-  EXPECT_EQ(custom.button(ActiveButton::abYes)->text(), QStringLiteral("Kaydet"));
-  EXPECT_EQ(custom.button(ActiveButton::abNo)->text(), QString());
-  EXPECT_EQ(custom.button(ActiveButton::abOK)->text(), QStringLiteral("Kapat"));
+  MsgDlg custom(QStringLiteral("x"), ActiveButtons(0x7), MsgDlgType::kCustom,
+                ActiveButton::kYes, &list);
+  EXPECT_EQ(custom.button(ActiveButton::kYes)->text(), QStringLiteral("Kaydet"));
+  EXPECT_EQ(custom.button(ActiveButton::kNo)->text(), QString());
+  EXPECT_EQ(custom.button(ActiveButton::kOk)->text(), QStringLiteral("Kapat"));
 
   // The longest message shown is 1,023 characters.
-  MsgDlg longest(QString(2000, u'a'), {ActiveButton::abOK}, MsgDlgType::dtWarning,
-                 ActiveButton::abOK, nullptr);
+  MsgDlg longest(QString(2000, u'a'), {ActiveButton::kOk}, MsgDlgType::kWarning,
+                 ActiveButton::kOk, nullptr);
   EXPECT_EQ(longest.messageText().size(), 1023);
 }
 
@@ -152,7 +152,7 @@ TEST(MsgDlg, TitlesIconsAndCaptions) {
 // while it is still open).
 int Answer(ActiveButtons buttons, ActiveButton defaultButton,
            const std::function<void(MsgDlg&)>& act) {
-  MsgDlg dialog(QStringLiteral("Soru?"), buttons, MsgDlgType::dtWarning, defaultButton, nullptr);
+  MsgDlg dialog(QStringLiteral("Soru?"), buttons, MsgDlgType::kWarning, defaultButton, nullptr);
   dialog.show();
   dialog.activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -166,8 +166,8 @@ void Key(MsgDlg& dialog, Qt::Key key) {
 }
 
 TEST(MsgDlg, ResultsOfKeysButtonsAndTheCloseBox) {
-  const ActiveButtons ok{ActiveButton::abOK};
-  const ActiveButtons yesNo{ActiveButton::abYes, ActiveButton::abNo};
+  const ActiveButtons ok{ActiveButton::kOk};
+  const ActiveButtons yesNo{ActiveButton::kYes, ActiveButton::kNo};
   const struct {
     const char* name;
     ActiveButtons buttons;
@@ -175,22 +175,22 @@ TEST(MsgDlg, ResultsOfKeysButtonsAndTheCloseBox) {
     std::function<void(MsgDlg&)> act;
     int result;
   } cases[] = {
-      {"OK: Enter", ok, ActiveButton::abOK, [](MsgDlg& d) { Key(d, Qt::Key_Return); }, 1},
-      {"OK: space", ok, ActiveButton::abOK, [](MsgDlg& d) { Key(d, Qt::Key_Space); }, 1},
-      {"OK: Escape", ok, ActiveButton::abOK, [](MsgDlg& d) { Key(d, Qt::Key_Escape); }, 1},
-      {"OK: button", ok, ActiveButton::abOK,
-       [](MsgDlg& d) { QTest::mouseClick(d.button(ActiveButton::abOK), Qt::LeftButton); }, 1},
-      {"OK: close box", ok, ActiveButton::abOK, [](MsgDlg& d) { d.close(); }, 2},
-      {"Yes/No: Enter", yesNo, ActiveButton::abNo, [](MsgDlg& d) { Key(d, Qt::Key_Return); }, 7},
-      {"Yes/No: Escape", yesNo, ActiveButton::abNo, [](MsgDlg& d) { Key(d, Qt::Key_Escape); }, 7},
-      {"Yes/No: Evet", yesNo, ActiveButton::abNo,
-       [](MsgDlg& d) { QTest::mouseClick(d.button(ActiveButton::abYes), Qt::LeftButton); }, 6},
-      {"Yes/No: close box", yesNo, ActiveButton::abNo, [](MsgDlg& d) { d.close(); }, 2},
-      {"Yes/No/Cancel: Escape is Cancel", ActiveButtons(0xB), ActiveButton::abYes,
+      {"OK: Enter", ok, ActiveButton::kOk, [](MsgDlg& d) { Key(d, Qt::Key_Return); }, 1},
+      {"OK: space", ok, ActiveButton::kOk, [](MsgDlg& d) { Key(d, Qt::Key_Space); }, 1},
+      {"OK: Escape", ok, ActiveButton::kOk, [](MsgDlg& d) { Key(d, Qt::Key_Escape); }, 1},
+      {"OK: button", ok, ActiveButton::kOk,
+       [](MsgDlg& d) { QTest::mouseClick(d.button(ActiveButton::kOk), Qt::LeftButton); }, 1},
+      {"OK: close box", ok, ActiveButton::kOk, [](MsgDlg& d) { d.close(); }, 2},
+      {"Yes/No: Enter", yesNo, ActiveButton::kNo, [](MsgDlg& d) { Key(d, Qt::Key_Return); }, 7},
+      {"Yes/No: Escape", yesNo, ActiveButton::kNo, [](MsgDlg& d) { Key(d, Qt::Key_Escape); }, 7},
+      {"Yes/No: Evet", yesNo, ActiveButton::kNo,
+       [](MsgDlg& d) { QTest::mouseClick(d.button(ActiveButton::kYes), Qt::LeftButton); }, 6},
+      {"Yes/No: close box", yesNo, ActiveButton::kNo, [](MsgDlg& d) { d.close(); }, 2},
+      {"Yes/No/Cancel: Escape is Cancel", ActiveButtons(0xB), ActiveButton::kYes,
        [](MsgDlg& d) { Key(d, Qt::Key_Escape); }, 2},
-      {"Help does not close", ActiveButtons(0x104), ActiveButton::abHelp,
-       [](MsgDlg& d) { QTest::mouseClick(d.button(ActiveButton::abHelp), Qt::LeftButton); }, -1},
-      {"Help: Enter on Help does not close", ActiveButtons(0x104), ActiveButton::abHelp,
+      {"Help does not close", ActiveButtons(0x104), ActiveButton::kHelp,
+       [](MsgDlg& d) { QTest::mouseClick(d.button(ActiveButton::kHelp), Qt::LeftButton); }, -1},
+      {"Help: Enter on Help does not close", ActiveButtons(0x104), ActiveButton::kHelp,
        [](MsgDlg& d) { Key(d, Qt::Key_Return); }, -1},
   };
   for (const auto& c : cases) {
@@ -204,8 +204,8 @@ TEST(MsgDlg, ShowMsgDlgReturnsThePressedButton) {
   answerer.ThenPress(QStringLiteral("&Evet"));
   const int result =
       ShowMsgDlg(QStringLiteral("SGK sicil numarası girilmedi. Devam etmek istiyormusunuz!"),
-                 {ActiveButton::abYes, ActiveButton::abNo}, MsgDlgType::dtWarning,
-                 ActiveButton::abNo);
+                 {ActiveButton::kYes, ActiveButton::kNo}, MsgDlgType::kWarning,
+                 ActiveButton::kNo);
   EXPECT_EQ(result, 6);
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].title, QStringLiteral("Uyarı"));

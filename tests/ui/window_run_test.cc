@@ -9,8 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdlib>
 #include <optional>
 #include <sstream>
@@ -20,11 +20,11 @@
 #include "tests/core/temp_dir.h"
 #include "tests/pharmacydb/server_database.h"
 #include "tests/ui/modal_answerer.h"
+#include "tests/ui/window_under_test.h"
 #include "tools/pharmacy_db/pharmacy_sql.h"
 #include "ui/detail_filter_model.h"
 #include "ui/file_box.h"
 #include "ui/loss_grid.h"
-#include "ui/main_window.h"
 #include "ui/report_preview_dialog.h"
 
 namespace tolvar::test {
@@ -53,39 +53,38 @@ class WindowRun : public ::testing::Test {
         PharmacyInfo{"2012.0.0.0", "\xDE" "ifa Eczanesi", "8680001234567"}));
     settings_ = database_.settings();
     settings_.workDir = work_.path();
-    window_ = std::make_unique<MainWindow>(settings_);
+    window_ = std::make_unique<WindowUnderTest>(settings_);
     window_->show();
   }
 
-  MainWindow& w() { return *window_; }
+  WindowUnderTest& w() { return *window_; }
 
   void FillBoxes() {
-    w().fedt_FiyatDusen->setText(u'"' + Sample("fiyat_dusen_stok_zarari.csv") + u'"');
-    w().fedt_KKIArtan->setText(Sample("kki_artan_stok_zarari.csv"));
-    w().edtSicilNo->setText(QStringLiteral("3400123456"));
-    w().edtDepo->setText(QStringLiteral("Merkez Ecza Deposu"));
+    w().priceCutListBox->setText(u'"' + Sample("fiyat_dusen_stok_zarari.csv") + u'"');
+    w().kkiListBox->setText(Sample("kki_artan_stok_zarari.csv"));
+    w().registryNumberEdit->setText(QStringLiteral("3400123456"));
+    w().warehouseEdit->setText(QStringLiteral("Merkez Ecza Deposu"));
   }
 
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
   bool CommandsEnabled() {
-    return w().btnHesapla->isEnabled() && w().btnTemizle->isEnabled() &&
-           w().btnRapor->isEnabled() && w().Button1->isEnabled() &&
-           w().empExceleAt->isEnabled() && w().empXLSAt->isEnabled() &&
-           w().fedt_FiyatDusen->ellipsis()->isEnabled() &&
-           w().fedt_KKIArtan->ellipsis()->isEnabled();
+    return w().calculateButton->isEnabled() && w().clearButton->isEnabled() &&
+           w().invoiceButton->isEnabled() && w().closeButton->isEnabled() &&
+           w().exportExcelAction->isEnabled() && w().exportXlsAction->isEnabled() &&
+           w().priceCutListBox->ellipsis()->isEnabled() && w().kkiListBox->ellipsis()->isEnabled();
   }
   bool CommandsDisabled() {
-    return !w().btnHesapla->isEnabled() && !w().btnTemizle->isEnabled() &&
-           !w().btnRapor->isEnabled() && !w().Button1->isEnabled() &&
-           !w().empExceleAt->isEnabled() && !w().empXLSAt->isEnabled() &&
-           !w().fedt_FiyatDusen->ellipsis()->isEnabled() &&
-           !w().fedt_KKIArtan->ellipsis()->isEnabled();
+    return !w().calculateButton->isEnabled() && !w().clearButton->isEnabled() &&
+           !w().invoiceButton->isEnabled() && !w().closeButton->isEnabled() &&
+           !w().exportExcelAction->isEnabled() && !w().exportXlsAction->isEnabled() &&
+           !w().priceCutListBox->ellipsis()->isEnabled() &&
+           !w().kkiListBox->ellipsis()->isEnabled();
   }
 
   bool BoxesReadOnly() {
-    return w().edtSicilNo->isReadOnly() && w().edtDepo->isReadOnly() &&
-           w().fedt_FiyatDusen->edit()->isReadOnly() && w().fedt_KKIArtan->edit()->isReadOnly();
+    return w().registryNumberEdit->isReadOnly() && w().warehouseEdit->isReadOnly() &&
+           w().priceCutListBox->edit()->isReadOnly() && w().kkiListBox->edit()->isReadOnly();
   }
 
   std::string BatchJson() {
@@ -108,7 +107,7 @@ class WindowRun : public ::testing::Test {
   TempDir lists_;
   test::ServerDatabase database_;
   Settings settings_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<WindowUnderTest> window_;
 };
 
 TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
@@ -125,9 +124,9 @@ TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
     sawRunning = w().running();
     sawDisabled = CommandsDisabled();
     sawReadOnly = BoxesReadOnly();
-    w().btnHesaplaClick();
+    w().Calculate();
   });
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
 
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].text, kCompleted);
@@ -136,10 +135,10 @@ TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
   EXPECT_TRUE(sawDisabled);
   EXPECT_TRUE(sawReadOnly);  // the boxes were read as the run started and stay so
   EXPECT_TRUE(CommandsEnabled());
-  EXPECT_FALSE(w().edtSicilNo->isReadOnly());
-  EXPECT_FALSE(w().edtDepo->isReadOnly());
-  EXPECT_FALSE(w().fedt_FiyatDusen->edit()->isReadOnly());
-  EXPECT_FALSE(w().fedt_KKIArtan->edit()->isReadOnly());
+  EXPECT_FALSE(w().registryNumberEdit->isReadOnly());
+  EXPECT_FALSE(w().warehouseEdit->isReadOnly());
+  EXPECT_FALSE(w().priceCutListBox->edit()->isReadOnly());
+  EXPECT_FALSE(w().kkiListBox->edit()->isReadOnly());
   EXPECT_FALSE(w().running());
   // The window let go of the pharmacy database as soon as it had read it.
   EXPECT_EQ(database_.QueryText("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0 "
@@ -152,43 +151,43 @@ TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
       << "the window's tables differ from tolvar-batch --json";
   const int details = w().tables().memStokZarar.RecordCount();
   ASSERT_GT(details, 0);
-  EXPECT_EQ(w().grdStokZarar->model()->rowCount(), details);
-  EXPECT_EQ(w().grdStokZarar->footerText(0), QString::number(details));
-  EXPECT_EQ(w().grdKKIFiyat->model()->rowCount(), w().tables().memFiyatKKI.RecordCount());
-  EXPECT_EQ(w().progFiyat->text(), QStringLiteral("100%"));
-  EXPECT_EQ(w().progKKI->text(), QStringLiteral("100%"));
+  EXPECT_EQ(w().detailGrid->model()->rowCount(), details);
+  EXPECT_EQ(w().detailGrid->FooterText(0), QString::number(details));
+  EXPECT_EQ(w().bothCausesGrid->model()->rowCount(), w().tables().memFiyatKKI.RecordCount());
+  EXPECT_EQ(w().priceCutProgress->text(), QStringLiteral("100%"));
+  EXPECT_EQ(w().kkiProgress->text(), QStringLiteral("100%"));
 
   // The clear command: every grid empty, bars at 0, boxes empty but the warehouse.
-  Click(w().btnTemizle);
-  for (LossGrid* grid : {w().grdFiyatDusen, w().grdKKIArtan, w().grdKKIFiyat, w().grdStokZarar}) {
+  Click(w().clearButton);
+  for (LossGrid* grid : {w().priceCutGrid, w().kkiGrid, w().bothCausesGrid, w().detailGrid}) {
     EXPECT_EQ(grid->model()->rowCount(), 0);
   }
   EXPECT_EQ(w().tables().memRapor.RecordCount(), 0);
-  EXPECT_EQ(w().progFiyat->value(), 0);
-  EXPECT_EQ(w().progKKI->value(), 0);
-  EXPECT_TRUE(w().edtSicilNo->text().isEmpty());
-  EXPECT_TRUE(w().fedt_FiyatDusen->text().isEmpty());
+  EXPECT_EQ(w().priceCutProgress->value(), 0);
+  EXPECT_EQ(w().kkiProgress->value(), 0);
+  EXPECT_TRUE(w().registryNumberEdit->text().isEmpty());
+  EXPECT_TRUE(w().priceCutListBox->text().isEmpty());
   EXPECT_TRUE(w().priceCutListPath().isEmpty());
   EXPECT_TRUE(w().kkiListPath().isEmpty());
-  EXPECT_EQ(w().edtDepo->text(), QStringLiteral("Merkez Ecza Deposu"));
-  EXPECT_EQ(w().grdStokZarar->footerText(0), QString());
+  EXPECT_EQ(w().warehouseEdit->text(), QStringLiteral("Merkez Ecza Deposu"));
+  EXPECT_EQ(w().detailGrid->FooterText(0), QString());
 }
 
 TEST_F(WindowRun, RegistryQuestionAnsweredNoChangesNothing) {
   FillBoxes();
   ModalAnswerer answerer;
   answerer.ThenPress(QStringLiteral("&Tamam"));
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
   const std::string before = CalculationToJson(w().pharmacy(), w().tables());
 
-  w().edtSicilNo->clear();
+  w().registryNumberEdit->clear();
   std::vector<QString> focused;
   answerer.Then([&focused](QWidget* dialog) {
     auto* button = qobject_cast<QPushButton*>(dialog->focusWidget());
     focused.push_back(button != nullptr ? button->text() : QString());
     QTest::keyClick(dialog, Qt::Key_Escape);
   });
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
   ASSERT_EQ(answerer.seen().size(), 2u);
   EXPECT_EQ(answerer.seen()[1].text, kRegistryQuestion);
   ASSERT_EQ(focused.size(), 1u);
@@ -204,15 +203,15 @@ TEST_F(WindowRun, AnErrorIsReportedOnceAndLeavesNoResult) {
   {
     ModalAnswerer first;
     first.ThenPress(QStringLiteral("&Tamam"));
-    Click(w().btnHesapla);
+    Click(w().calculateButton);
   }
   ASSERT_GT(w().tables().memStokZarar.RecordCount(), 0);
-  ASSERT_EQ(w().progFiyat->text(), QStringLiteral("100%"));
+  ASSERT_EQ(w().priceCutProgress->text(), QStringLiteral("100%"));
   const QString missing = QString::fromStdString((lists_.path() / "yok.csv").string());
-  w().fedt_KKIArtan->setText(missing);
+  w().kkiListBox->setText(missing);
   ModalAnswerer answerer;
   answerer.ThenPress(QStringLiteral("Tamam"));
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
 
   std::vector<SeenDialog> errors;
   for (const SeenDialog& seen : answerer.seen()) {
@@ -224,27 +223,27 @@ TEST_F(WindowRun, AnErrorIsReportedOnceAndLeavesNoResult) {
       << errors[0].text.toStdString();
   EXPECT_TRUE(answerer.done());
   EXPECT_TRUE(CommandsEnabled());
-  for (LossGrid* grid : {w().grdFiyatDusen, w().grdKKIArtan, w().grdKKIFiyat, w().grdStokZarar}) {
+  for (LossGrid* grid : {w().priceCutGrid, w().kkiGrid, w().bothCausesGrid, w().detailGrid}) {
     EXPECT_EQ(grid->model()->rowCount(), 0);
   }
   EXPECT_EQ(w().tables().memRapor.RecordCount(), 0);  // the invoice command shows it empty
-  EXPECT_EQ(w().progFiyat->value(), 0);
-  EXPECT_EQ(w().progKKI->value(), 0);
-  EXPECT_EQ(w().grdStokZarar->footerText(0), QString());
+  EXPECT_EQ(w().priceCutProgress->value(), 0);
+  EXPECT_EQ(w().kkiProgress->value(), 0);
+  EXPECT_EQ(w().detailGrid->FooterText(0), QString());
   // "Fatura Oluştur" previews an empty invoice.
   std::optional<PreparedReport> previewed;
   answerer.Then([&previewed](QWidget* dialog) {
     if (auto* preview = qobject_cast<ReportPreviewDialog*>(dialog)) previewed = preview->report();
     dialog->close();
   });
-  Click(w().btnRapor);
+  Click(w().invoiceButton);
   ASSERT_TRUE(previewed.has_value());
   EXPECT_TRUE(previewed->rows.empty());
   EXPECT_EQ(previewed->totalAmount, 0.0);
   // The window runs again once the list is there.
-  w().fedt_KKIArtan->setText(Sample("kki_artan_stok_zarari.csv"));
+  w().kkiListBox->setText(Sample("kki_artan_stok_zarari.csv"));
   answerer.ThenPress(QStringLiteral("&Tamam"));
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
   EXPECT_EQ(answerer.seen().back().text, kCompleted);
 }
 
@@ -252,12 +251,12 @@ TEST_F(WindowRun, AnErrorIsReportedOnceAndLeavesNoResult) {
 // A list with lines that cannot be read is warned of with the completion message.
 TEST_F(WindowRun, TheSameFileInBothBoxesIsAskedAboutAndWarningsComeWithTheCompletion) {
   FillBoxes();
-  w().fedt_KKIArtan->setText(Sample("fiyat_dusen_stok_zarari.csv"));
+  w().kkiListBox->setText(Sample("fiyat_dusen_stok_zarari.csv"));
   const QString question =
       QStringLiteral("Fiyat indirimi listesi ile KKI listesi aynı dosya. Devam etmek istiyor musunuz?");
   ModalAnswerer answerer;
   answerer.ThenPress(QStringLiteral("&Hayır"));
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].text, question);
   EXPECT_FALSE(w().tables().memStokZarar.Active());  // nothing ran
@@ -265,7 +264,7 @@ TEST_F(WindowRun, TheSameFileInBothBoxesIsAskedAboutAndWarningsComeWithTheComple
 
   answerer.ThenPress(QStringLiteral("&Evet"));
   answerer.ThenPress(QStringLiteral("&Tamam"));
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
   ASSERT_EQ(answerer.seen().size(), 3u);
   EXPECT_EQ(answerer.seen()[2].text, kCompleted);
   EXPECT_GT(w().tables().memStokZarar.RecordCount(), 0);
@@ -283,10 +282,10 @@ TEST_F(WindowRun, TheSameFileInBothBoxesIsAskedAboutAndWarningsComeWithTheComple
   hostile.replace(firm, firmEnd - firm, "A&amp;B");
   const auto list =
       lists_.Write("noktali.csv", header + "\n" + pack + "\n" + hostile + "\n" + hostile + "\n");
-  w().fedt_FiyatDusen->setText(QString::fromStdString(list.string()));
-  w().fedt_KKIArtan->setText(Sample("kki_artan_stok_zarari.csv"));
+  w().priceCutListBox->setText(QString::fromStdString(list.string()));
+  w().kkiListBox->setText(Sample("kki_artan_stok_zarari.csv"));
   answerer.ThenPress(QStringLiteral("&Tamam"));
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
   ASSERT_EQ(answerer.seen().size(), 4u);
   const QString shown = answerer.seen()[3].text;
   EXPECT_TRUE(shown.startsWith(kCompleted + u'\n')) << shown.toStdString();
@@ -297,12 +296,12 @@ TEST_F(WindowRun, TheSameFileInBothBoxesIsAskedAboutAndWarningsComeWithTheComple
 
 TEST_F(WindowRun, AnUnreachableDatabaseIsReportedBeforeAnythingChanges) {
   settings_.database = "127.0.0.1:/nonexistent/ECZANE.FDB";
-  window_ = std::make_unique<MainWindow>(settings_);
+  window_ = std::make_unique<WindowUnderTest>(settings_);
   window_->show();
   FillBoxes();
   ModalAnswerer answerer;
   answerer.ThenPress(QStringLiteral("Tamam"));
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
   ASSERT_EQ(answerer.seen().size(), 1u);
   EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("QMessageBox"));
   EXPECT_FALSE(w().tables().memStokZarar.Active());
@@ -318,7 +317,7 @@ TEST_F(WindowRun, ACloseRequestWaitsForTheRunToEnd) {
     w().close();
     stillOpen = w().isVisible();
   });
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
   EXPECT_TRUE(stillOpen);
   EXPECT_FALSE(w().isVisible());
   EXPECT_EQ(answerer.seen().size(), 1u);
@@ -332,9 +331,9 @@ TEST_F(WindowRun, DetailGridGivesTheDrugNamesRoom) {
   FillBoxes();
   ModalAnswerer answerer;
   answerer.ThenPress(QStringLiteral("&Tamam"));
-  Click(w().btnHesapla);
+  Click(w().calculateButton);
   ASSERT_EQ(answerer.seen().size(), 1u);
-  LossGrid& grid = *w().grdStokZarar;
+  LossGrid& grid = *w().detailGrid;
   const QAbstractItemModel& model = *grid.model();
   ASSERT_GT(model.rowCount(), 100);
 
@@ -355,10 +354,10 @@ TEST_F(WindowRun, DetailGridGivesTheDrugNamesRoom) {
 
   int wholeNames = 0;
   for (int row = 0; row < model.rowCount(); ++row) {
-    if (grid.cutText(model.index(row, kUrunAdi)).isEmpty()) ++wholeNames;
-    EXPECT_EQ(grid.cutText(model.index(row, kBarkod)), QString()) << row;
-    EXPECT_EQ(grid.cutText(model.index(row, kSiraNo)), QString()) << row;
-    EXPECT_EQ(grid.cutText(model.index(row, kFiyat)), QString()) << row;
+    if (grid.CutText(model.index(row, kUrunAdi)).isEmpty()) ++wholeNames;
+    EXPECT_EQ(grid.CutText(model.index(row, kBarkod)), QString()) << row;
+    EXPECT_EQ(grid.CutText(model.index(row, kSiraNo)), QString()) << row;
+    EXPECT_EQ(grid.CutText(model.index(row, kFiyat)), QString()) << row;
   }
   RecordProperty("WholeDrugNames", wholeNames);
   // About nine names in ten fit (the rest are the longest suspensions, over 40 letters).

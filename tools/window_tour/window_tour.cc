@@ -8,12 +8,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
 
+#include "app/program_window_services.h"
 #include "core/settings.h"
 #include "ui/application_setup.h"
 #include "ui/file_box.h"
@@ -33,6 +34,12 @@ void Settle() {
     QApplication::processEvents();
     QTest::qWait(30);
   }
+}
+
+// One of the window's controls, by its object name.
+template <typename T>
+T* Control(const QWidget& window, const char* name) {
+  return window.findChild<T*>(QLatin1String(name));
 }
 
 bool Shoot(const QString& file) {
@@ -57,15 +64,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  tolvar::MainWindow window(tolvar::Settings::FromEnvironment());
+  const tolvar::Settings settings = tolvar::Settings::FromEnvironment();
+  tolvar::MainWindow window(settings, tolvar::ProgramWindowServices(settings));
   window.ShowCentred();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
   bool ok = Shoot(out.filePath(QStringLiteral("1-start.png")));
 
-  window.edtSicilNo->setText(QStringLiteral("3400123456"));
-  window.edtDepo->setText(QStringLiteral("Merkez Ecza Deposu"));
-  window.fedt_FiyatDusen->setText(priceCut);
-  window.fedt_KKIArtan->setText(kki);
+  Control<QLineEdit>(window, "registryNumberEdit")->setText(QStringLiteral("3400123456"));
+  Control<QLineEdit>(window, "warehouseEdit")->setText(QStringLiteral("Merkez Ecza Deposu"));
+  Control<tolvar::FileBox>(window, "priceCutListBox")->setText(priceCut);
+  Control<tolvar::FileBox>(window, "kkiListBox")->setText(kki);
 
   // The completion message: photographed, then answered with its button.
   QTimer answer;
@@ -78,14 +86,15 @@ int main(int argc, char** argv) {
     if (!dialog->buttons().empty()) dialog->buttons().front()->click();
   });
   answer.start();
-  QTest::mouseClick(window.btnHesapla, Qt::LeftButton);
+  QTest::mouseClick(Control<QPushButton>(window, "calculateButton"), Qt::LeftButton);
 
   ok = Shoot(out.filePath(QStringLiteral("3-detail-page.png"))) && ok;
   // The mouse resting on the first drug name that its column cuts: the whole name as a tool tip.
-  QTableView* detail = window.grdStokZarar->view();
+  const tolvar::LossGrid* detailGrid = Control<tolvar::LossGrid>(window, "detailGrid");
+  QTableView* detail = detailGrid->view();
   for (int row = 0; row < detail->model()->rowCount(); ++row) {
     const QModelIndex name = detail->model()->index(row, 3);
-    if (window.grdStokZarar->cutText(name).isEmpty()) continue;
+    if (detailGrid->CutText(name).isEmpty()) continue;
     detail->scrollTo(name);
     Settle();
     const QPoint at = detail->visualRect(name).center();
@@ -95,7 +104,7 @@ int main(int argc, char** argv) {
     ok = Shoot(out.filePath(QStringLiteral("3-detail-tool-tip.png"))) && ok;
     break;
   }
-  window.PageControl1->setCurrentIndex(0);
+  Control<QTabWidget>(window, "pages")->setCurrentIndex(0);
   ok = Shoot(out.filePath(QStringLiteral("4-firm-page.png"))) && ok;
   window.close();
   return ok ? 0 : 1;

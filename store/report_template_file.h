@@ -1,8 +1,8 @@
 // The invoice report's template file in the working folder: written from the store when the
-// main window is shown, deleted when it closes, loaded afresh by every invoice command in
+// window is shown, deleted when it closes, loaded afresh by every invoice command in
 // between (ui/invoice_command.h).
-#ifndef TOLVAR_UI_REPORT_TEMPLATE_FILE_H_
-#define TOLVAR_UI_REPORT_TEMPLATE_FILE_H_
+#ifndef TOLVAR_STORE_REPORT_TEMPLATE_FILE_H_
+#define TOLVAR_STORE_REPORT_TEMPLATE_FILE_H_
 
 #include "core/settings.h"
 #include "store/storage.h"
@@ -20,4 +20,4 @@ void DeleteReportTemplate(const WorkingFiles& files);
 
 }  // namespace tolvar
 
-#endif  // TOLVAR_UI_REPORT_TEMPLATE_FILE_H_
+#endif  // TOLVAR_STORE_REPORT_TEMPLATE_FILE_H_

@@ -1,4 +1,4 @@
-#include "ui/report_template_file.h"
+#include "store/report_template_file.h"
 
 #include <system_error>
 

@@ -1,0 +1,55 @@
+#include "tests/ui/window_under_test.h"
+
+#include <gtest/gtest.h>
+
+#include "app/program_window_services.h"
+
+namespace tolvar::test {
+namespace {
+
+// The one child of `window` named `name`; a missing or doubled name fails the test.
+template <typename T>
+T* Named(const QObject& window, const char* name) {
+  const QList<T*> found = window.findChildren<T*>(QLatin1String(name));
+  EXPECT_EQ(found.size(), 1) << name;
+  return found.value(0);
+}
+
+}  // namespace
+
+WindowUnderTest::WindowUnderTest(const Settings& settings)
+    : MainWindow(settings, ProgramWindowServices(settings)),
+      inputPanel(Named<QFrame>(*this, "inputPanel")),
+      registryNumberLabel(Named<QLabel>(*this, "registryNumberLabel")),
+      registryNumberEdit(Named<QLineEdit>(*this, "registryNumberEdit")),
+      priceCutListLabel(Named<QLabel>(*this, "priceCutListLabel")),
+      priceCutListBox(Named<FileBox>(*this, "priceCutListBox")),
+      priceCutProgress(Named<QProgressBar>(*this, "priceCutProgress")),
+      priceCutExplanation(Named<QLabel>(*this, "priceCutExplanation")),
+      kkiListLabel(Named<QLabel>(*this, "kkiListLabel")),
+      kkiListBox(Named<FileBox>(*this, "kkiListBox")),
+      kkiProgress(Named<QProgressBar>(*this, "kkiProgress")),
+      kkiExplanation(Named<QLabel>(*this, "kkiExplanation")),
+      calculateButton(Named<QPushButton>(*this, "calculateButton")),
+      warehouseLabel(Named<QLabel>(*this, "warehouseLabel")),
+      warehouseEdit(Named<QLineEdit>(*this, "warehouseEdit")),
+      priceCutLegend(Named<QLabel>(*this, "priceCutLegend")),
+      kkiLegend(Named<QLabel>(*this, "kkiLegend")),
+      bothCausesLegend(Named<QLabel>(*this, "bothCausesLegend")),
+      listFileDialog(Named<QFileDialog>(*this, "listFileDialog")),
+      pages(Named<QTabWidget>(*this, "pages")),
+      firmPage(Named<QWidget>(*this, "firmPage")),
+      detailPage(Named<QWidget>(*this, "detailPage")),
+      priceCutGrid(Named<LossGrid>(*this, "priceCutGrid")),
+      kkiGrid(Named<LossGrid>(*this, "kkiGrid")),
+      bothCausesGrid(Named<LossGrid>(*this, "bothCausesGrid")),
+      detailGrid(Named<LossGrid>(*this, "detailGrid")),
+      exportMenu(Named<QMenu>(*this, "exportMenu")),
+      exportExcelAction(Named<QAction>(*this, "exportExcelAction")),
+      exportXlsAction(Named<QAction>(*this, "exportXlsAction")),
+      commandPanel(Named<QFrame>(*this, "commandPanel")),
+      clearButton(Named<QPushButton>(*this, "clearButton")),
+      invoiceButton(Named<QPushButton>(*this, "invoiceButton")),
+      closeButton(Named<QPushButton>(*this, "closeButton")) {}
+
+}  // namespace tolvar::test
