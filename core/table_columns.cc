@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
-#include <cmath>
-
-#include "core/currency_rounding.h"
 
 namespace tolvar {
 
@@ -83,28 +80,6 @@ std::uint32_t TableColumns::WriteRow(int row, const Value* values, std::uint32_t
   return changedTexts;
 }
 
-void TableColumns::Increase(int row, int field, double by) {
-  const auto r = static_cast<std::size_t>(row);
-  Column& column = columns_[static_cast<std::size_t>(field)];
-  const bool written = Written(row, field);
-  switch (column.type) {
-    case FieldType::kInteger:
-      column.words[r] =
-          static_cast<std::uint32_t>((written ? static_cast<std::int32_t>(column.words[r]) : 0) +
-                                     static_cast<std::int32_t>(by));
-      break;
-    case FieldType::kFloat:
-      column.numbers[r] = (written ? column.numbers[r] : 0.0) + by;
-      break;
-    case FieldType::kCurrency:
-      column.numbers[r] = RoundCurrency((written ? column.numbers[r] : 0.0) + by);
-      break;
-    case FieldType::kText:
-      return;
-  }
-  written_[r] |= 1u << field;
-}
-
 std::string TableColumns::Text(int row, int field) const {
   const Column& column = At(field);
   const auto r = static_cast<std::size_t>(row);
@@ -121,36 +96,6 @@ std::string TableColumns::Text(int row, int field) const {
     }
   }
   return std::string();
-}
-
-std::int32_t TableColumns::Integer(int row, int field) const {
-  const Column& column = At(field);
-  const auto r = static_cast<std::size_t>(row);
-  switch (column.type) {
-    case FieldType::kInteger:
-      return static_cast<std::int32_t>(column.words[r]);
-    case FieldType::kFloat:
-    case FieldType::kCurrency:
-      return static_cast<std::int32_t>(std::lround(column.numbers[r]));
-    case FieldType::kText:
-      break;
-  }
-  return 0;
-}
-
-double TableColumns::Float(int row, int field) const {
-  const Column& column = At(field);
-  const auto r = static_cast<std::size_t>(row);
-  switch (column.type) {
-    case FieldType::kInteger:
-      return static_cast<std::int32_t>(column.words[r]);
-    case FieldType::kFloat:
-    case FieldType::kCurrency:
-      return column.numbers[r];
-    case FieldType::kText:
-      break;
-  }
-  return 0.0;
 }
 
 TableRow TableColumns::Row(int row) const {

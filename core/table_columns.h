@@ -9,6 +9,7 @@
 #ifndef TOLVAR_CORE_TABLE_COLUMNS_H_
 #define TOLVAR_CORE_TABLE_COLUMNS_H_
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/currency_rounding.h"
 #include "core/mem_table_schema.h"
 #include "core/text_pool.h"
 
@@ -66,11 +68,58 @@ class TableColumns {
   std::uint32_t WriteRow(int row, const Value* values, std::uint32_t setMask);
   // Adds `by` to a number field, an unwritten one counting as 0: an integer adds it as a whole
   // number, a currency amount is rounded again.
-  void Increase(int row, int field, double by);
+  void Increase(int row, int field, double by) {
+    const auto r = static_cast<std::size_t>(row);
+    Column& column = columns_[static_cast<std::size_t>(field)];
+    const bool written = Written(row, field);
+    switch (column.type) {
+      case FieldType::kInteger:
+        column.words[r] =
+            static_cast<std::uint32_t>((written ? static_cast<std::int32_t>(column.words[r]) : 0) +
+                                       static_cast<std::int32_t>(by));
+        break;
+      case FieldType::kFloat:
+        column.numbers[r] = (written ? column.numbers[r] : 0.0) + by;
+        break;
+      case FieldType::kCurrency:
+        column.numbers[r] = RoundCurrency((written ? column.numbers[r] : 0.0) + by);
+        break;
+      case FieldType::kText:
+        return;
+    }
+    written_[r] |= 1u << field;
+  }
 
+  // The readers of a written field.
   std::string Text(int row, int field) const;
-  std::int32_t Integer(int row, int field) const;
-  double Float(int row, int field) const;
+  std::int32_t Integer(int row, int field) const {
+    const Column& column = At(field);
+    const auto r = static_cast<std::size_t>(row);
+    switch (column.type) {
+      case FieldType::kInteger:
+        return static_cast<std::int32_t>(column.words[r]);
+      case FieldType::kFloat:
+      case FieldType::kCurrency:
+        return static_cast<std::int32_t>(std::lround(column.numbers[r]));
+      case FieldType::kText:
+        break;
+    }
+    return 0;
+  }
+  double Float(int row, int field) const {
+    const Column& column = At(field);
+    const auto r = static_cast<std::size_t>(row);
+    switch (column.type) {
+      case FieldType::kInteger:
+        return static_cast<std::int32_t>(column.words[r]);
+      case FieldType::kFloat:
+      case FieldType::kCurrency:
+        return column.numbers[r];
+      case FieldType::kText:
+        break;
+    }
+    return 0.0;
+  }
   TableRow Row(int row) const;
 
   // Puts the rows in a new order: row i becomes the row that was at order[i].
