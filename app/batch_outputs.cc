@@ -16,7 +16,7 @@
 
 namespace tolvar {
 
-bool WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
+bool WriteBatchOutputs(LossTables& tables, const Storage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
                        const std::string& mailTo, int argc, char** argv, std::string& error) {
   std::error_code code;

@@ -26,7 +26,7 @@ inline constexpr int kReportTemplateItem = 5;
 
 // The embedded store, read from the program image on the first call and kept for the life of
 // the program. Throws tolvar::Error if the image is damaged (the next call tries again).
-const TmxStorage& EmbeddedStore();
+const Storage& EmbeddedStore();
 
 }  // namespace tolvar
 

@@ -36,8 +36,8 @@ void ReadPriceWorkbook(const std::filesystem::path& workbook, MemTable& priceTab
 // ReadPriceWorkbook, showing the wait indicator while the rows are transferred. When reading
 // fails the file written is removed before the error goes on. Leaves the table on its first
 // row.
-// `unpacked` (or null) is the item's file as TmxStorage::UnpackedAhead() gave it.
-void ImportPriceWorkbook(const TmxStorage& store, const std::filesystem::path& workbook,
+// `unpacked` (or null) is the item's file as Storage::UnpackedAhead() gave it.
+void ImportPriceWorkbook(const Storage& store, const std::filesystem::path& workbook,
                          MemTable& priceTable, WaitIndicator* wait = nullptr,
                          const std::string* unpacked = nullptr);
 

@@ -38,7 +38,7 @@ std::filesystem::path DataFile(const char* fileName) {
 // An item whose file is not in data/ is passed over: the files are supplied separately, and
 // the build packs an empty item in the place of a missing one.
 TEST(EmbeddedStore, EveryItemWritesOutItsDataFile) {
-  const TmxStorage& store = EmbeddedStore();
+  const Storage& store = EmbeddedStore();
   ScratchDir dir;
   int checked = 0;
   for (const ShippedItem& shipped : kShippedItems) {
@@ -48,11 +48,11 @@ TEST(EmbeddedStore, EveryItemWritesOutItsDataFile) {
                 << " not checked\n";
       continue;
     }
-    const TmxStoredItem* item = store.ItemAt(shipped.position);
+    const StoredItem* item = store.ItemAt(shipped.position);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Name(), shipped.name);
     EXPECT_EQ(item->FileName(), shipped.fileName);
-    EXPECT_EQ(item->Compression(), clDefault);
+    EXPECT_EQ(item->Compression(), CompressionLevel::kDefault);
     ASSERT_GE(item->Size(), 2);
     EXPECT_EQ(item->Content().substr(0, 2), "\x78\x9C");
 
@@ -70,7 +70,7 @@ TEST(EmbeddedStore, EveryItemWritesOutItsDataFile) {
 }
 
 TEST(EmbeddedStore, PositionsPastTheTableAreNull) {
-  const TmxStorage& store = EmbeddedStore();
+  const Storage& store = EmbeddedStore();
   EXPECT_GE(store.Count(), kBothCausesListItem + 1);
   EXPECT_LE(store.Count(), kReportTemplateItem + 1);
   EXPECT_EQ(store.ItemAt(store.Count()), nullptr);

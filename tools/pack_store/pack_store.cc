@@ -1,10 +1,10 @@
-// pack_store: packs files into a TmxStorage at build time and writes its persisted form as a C++
+// pack_store: packs files into a Storage at build time and writes its persisted form as a C++
 // source file that defines tolvar::EmbeddedStoreImage() (store/embedded_store_image.h).
 //
 //   pack_store --output FILE.cc ITEM...
 //
 // Each ITEM appends one item, in the order given:
-//   NAME=PATH                 the file at PATH, deflated at clDefault, named NAME, with PATH's
+//   NAME=PATH                 the file at PATH, deflated at kDefault, named NAME, with PATH's
 //                             file name as its FileName
 //   --missing NAME=FILENAME   an item with empty content that holds the position of a file not
 //                             yet supplied
@@ -40,11 +40,11 @@ Entry ParseEntry(std::string_view argument, bool missing) {
                missing};
 }
 
-void AddItem(tolvar::TmxStorage& storage, const Entry& entry) {
-  tolvar::TmxStoredItem* item = storage.Add();
+void AddItem(tolvar::Storage& storage, const Entry& entry) {
+  tolvar::StoredItem* item = storage.Add();
   item->SetName(entry.name);
   {
-    tolvar::TmxStorage::LoadScope recording(storage);
+    tolvar::Storage::LoadScope recording(storage);
     item->SetFileName(std::filesystem::path(entry.path).filename().string());
   }
   if (entry.missing) return;
@@ -97,7 +97,7 @@ int Run(int argc, char** argv) {
   }
   if (output.empty()) throw tolvar::Error(kUsage);
 
-  tolvar::TmxStorage storage;
+  tolvar::Storage storage;
   for (const Entry& entry : entries) AddItem(storage, entry);
   std::ostringstream image;
   storage.WriteTo(image);
