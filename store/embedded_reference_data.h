@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/calculation.h"
+#include "core/wait_indicator.h"
 #include "store/price_workbook_import.h"
 #include "store/storage.h"
 

@@ -6,18 +6,10 @@
 #include <string>
 
 #include "core/mem_table.h"
+#include "core/wait_indicator.h"
 #include "store/storage.h"
 
 namespace tolvar {
-
-// Shows the user that work is going on while the rows are transferred (the wait cursor).
-class WaitIndicator {
- public:
-  virtual ~WaitIndicator() = default;
-  virtual void Begin() = 0;
-  // Back to the normal pointer.
-  virtual void End() = 0;
-};
 
 // Appends to the price table (Barkod text(20), Fiyat float) one row for every row of the
 // workbook's first sheet from row 2 to the last row that holds a cell: column A gives Barkod,
