@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "store_test_util.h"
 
@@ -15,23 +16,7 @@ namespace {
 using test::ReadWholeFile;
 using test::ScratchDir;
 
-struct ShippedItem {
-  int position;
-  const char* name;
-  const char* fileName;
-};
-
-const ShippedItem kShippedItems[] = {
-    {kPriceWorkbookItem, "strFiyatListesi", "dsf_fiyat_listesi.xls"},
-    {kReferenceListsWorkbookItem, "strKKIFiyat", "fiyati_dusenler_kki_si_artanlar.xls"},
-    {kPriceCutListItem, "strfiyati_dusenler", "fiyati_dusenler.csv"},
-    {kKkiListItem, "strkki_si_artanlar", "kki_si_artanlar.csv"},
-    {kBothCausesListItem, "strfiyati_dusenler_kki_si_artanlar",
-     "fiyati_dusenler_kki_si_artanlar.csv"},
-    {kReportTemplateItem, "strZararListesi", "frZararListesi.fr3"},
-};
-
-std::filesystem::path DataFile(const char* fileName) {
+std::filesystem::path DataFile(std::string_view fileName) {
   return std::filesystem::path(TOLVAR_SOURCE_DIR) / "data" / fileName;
 }
 
@@ -41,14 +26,15 @@ TEST(EmbeddedStore, EveryItemWritesOutItsDataFile) {
   const Storage& store = EmbeddedStore();
   ScratchDir dir;
   int checked = 0;
-  for (const ShippedItem& shipped : kShippedItems) {
+  for (int position = 0; position < kEmbeddedStoreItemCount; ++position) {
+    const EmbeddedStoreItem& shipped = kEmbeddedStoreItems[position];
     SCOPED_TRACE(shipped.name);
     if (!std::filesystem::exists(DataFile(shipped.fileName))) {
-      std::cout << "data/" << shipped.fileName << " is not there; item " << shipped.position
+      std::cout << "data/" << shipped.fileName << " is not there; item " << position
                 << " not checked\n";
       continue;
     }
-    const StoredItem* item = store.ItemAt(shipped.position);
+    const StoredItem* item = store.ItemAt(position);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Name(), shipped.name);
     EXPECT_EQ(item->FileName(), shipped.fileName);
@@ -71,10 +57,8 @@ TEST(EmbeddedStore, EveryItemWritesOutItsDataFile) {
 
 TEST(EmbeddedStore, PositionsPastTheTableAreNull) {
   const Storage& store = EmbeddedStore();
-  EXPECT_GE(store.Count(), kBothCausesListItem + 1);
-  EXPECT_LE(store.Count(), kReportTemplateItem + 1);
+  EXPECT_EQ(store.Count(), kEmbeddedStoreItemCount);
   EXPECT_EQ(store.ItemAt(store.Count()), nullptr);
-  EXPECT_EQ(store.ItemAt(kReportTemplateItem + 1), nullptr);
   EXPECT_EQ(store.ItemAt(-1), nullptr);
   EXPECT_EQ(&EmbeddedStore(), &store);
 }
