@@ -30,7 +30,7 @@ class TableKeyIndex {
   // No slot is known (Add()).
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
-  // An index over `fields`, text fields of the table, at most 32 of them numbered; invalid.
+  // An index over `fields`, text fields of the table (numbers below 32); it starts invalid.
   explicit TableKeyIndex(std::vector<int> fields);
 
   const std::vector<int>& Fields() const { return fields_; }
