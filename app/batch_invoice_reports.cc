@@ -14,7 +14,7 @@ std::filesystem::path InvoiceReportFileName(const std::string& format) {
   return "stok_zarari_faturasi." + format;
 }
 
-void WriteInvoiceReports(MemTable& invoiceTable, const TmxStorage& store,
+void WriteInvoiceReports(MemTable& invoiceTable, const Storage& store,
                          const std::filesystem::path& folder,
                          const std::vector<std::string>& formats) {
   std::ostringstream content;

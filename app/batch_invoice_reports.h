@@ -20,7 +20,7 @@ std::filesystem::path InvoiceReportFileName(const std::string& format);
 // Sorts the invoice table as the invoice command does and writes its report into `folder` in
 // each of `formats`. Needs a QGuiApplication. Throws tolvar::Error with a Turkish message
 // naming the file at the first format that fails.
-void WriteInvoiceReports(MemTable& invoiceTable, const TmxStorage& store,
+void WriteInvoiceReports(MemTable& invoiceTable, const Storage& store,
                          const std::filesystem::path& folder,
                          const std::vector<std::string>& formats);
 

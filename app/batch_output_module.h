@@ -19,7 +19,7 @@ inline constexpr int kBatchOutputModuleVersion = 2;
 struct BatchOutputRequest {
   int version = kBatchOutputModuleVersion;
   LossTables* tables = nullptr;
-  const TmxStorage* store = nullptr;
+  const Storage* store = nullptr;
   std::filesystem::path folder;
   std::vector<std::string> formats;
   std::string mailTo;  // UTF-8; empty: the files are not mailed

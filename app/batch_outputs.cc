@@ -17,7 +17,7 @@
 
 namespace tolvar {
 
-void WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
+void WriteBatchOutputs(LossTables& tables, const Storage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
                        const std::string& mailTo, int argc, char** argv) {
   std::error_code code;

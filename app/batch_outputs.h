@@ -24,7 +24,7 @@ inline constexpr const char* kDetailWorkbookName = "stok_zarar_listesi.xls";
 // naming the file), and the folder then holds what it held before.
 // With `mailTo`, the invoice files, once in place, are sent as one message to those addresses
 // (app/batch_mail.h); a send that fails is a failure of the run.
-void WriteBatchOutputs(LossTables& tables, const TmxStorage& store,
+void WriteBatchOutputs(LossTables& tables, const Storage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
                        const std::string& mailTo, int argc, char** argv);
 

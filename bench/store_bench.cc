@@ -48,8 +48,8 @@ long MaxRssKib() {
 }
 
 void BM_WriteOutPriceWorkbook(benchmark::State& state) {
-  const tolvar::TmxStorage& store = tolvar::EmbeddedStore();
-  const tolvar::TmxStoredItem* item = store.ItemAt(tolvar::kPriceWorkbookItem);
+  const tolvar::Storage& store = tolvar::EmbeddedStore();
+  const tolvar::StoredItem* item = store.ItemAt(tolvar::kPriceWorkbookItem);
   if (item == nullptr || item->FileSize() == 0) {
     state.SkipWithError("the embedded store holds no price workbook");
     return;
@@ -79,7 +79,7 @@ BENCHMARK(BM_WriteOutPriceWorkbook)->Unit(benchmark::kMicrosecond);
 void BM_ReadStoreTable(benchmark::State& state) {
   const std::string_view image = tolvar::EmbeddedStoreImage();
   for (auto _ : state) {
-    tolvar::TmxStorage store;
+    tolvar::Storage store;
     store.ReadFrom(image);
     benchmark::DoNotOptimize(store.Count());
   }

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/classified_lines.h"
+#include "core/error.h"
 #include "core/file_error.h"
 #include "core/line_reader.h"
 #include "core/pack_catalog.h"
@@ -145,30 +146,6 @@ std::optional<Category> ClassifyPack(PassKind kind, std::string_view barcode,
                               IsInReferenceList(lists.bothCauses, barcode), priceCutListChosen);
 }
 
-void RecordLossPack(Category category, const StockLossLine& line, PassContext& context) {
-  LossTables& tables = context.tables;
-  if (!tables.memStokZarar.Active()) {
-    // A closed detail table takes no row: the totals are recorded and appending then fails,
-    // as the step-by-step operations do.
-    if (HasDetailRow(tables.memStokZarar, line.firmName, line.barcode, line.serialNumber)) return;
-    const PackAmounts amounts = LookUpPackPrice(tables.memFiyatListesi, line.barcode);
-    if (amounts.found) {
-      AccumulateFirmTotal(CategoryTable(tables, category), line.firmName, amounts.loss);
-      AccumulateInvoice(tables.memRapor, line.firmName, amounts.loss, amounts.vatBase,
-                        amounts.vat, context.rowInputs.RegistryNumber(), line.warehouseName,
-                        context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
-    }
-    AppendDetailRow(tables.memStokZarar, CategoryText(category), line.firmName, line.barcode,
-                    line.drugName, line.serialNumber, context.rowInputs.WarehouseName(),
-                    amounts.loss, context.rowCounter);
-    return;
-  }
-  std::string scratch;
-  const StockLossFields fields{line.firmName, line.barcode, line.drugName, line.serialNumber,
-                               line.warehouseName};
-  RecordPack(category, fields, nullptr, context, scratch, nullptr, nullptr);
-}
-
 ListFindings RunLossPass(PassKind kind, const std::filesystem::path& listPath,
                          PassContext& context) {
   SurveyedList list(listPath);
@@ -183,6 +160,10 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
   RefreshResumer resumeCategory(categoryTable);
   std::optional<RefreshResumer> resumeBothCauses;
   if (kind == PassKind::kPriceCut) resumeBothCauses.emplace(context.tables.memFiyatKKI);
+  MemTable& detail = context.tables.memStokZarar;
+  // Every pack gets its detail row and a repeated pack is known by it: without the table a pack
+  // listed twice could not be told from two packs.
+  if (!detail.Active()) throw Error(ErrorKind::kOther, detail.Name() + ": tablo kapal\xFD");
 
   ListFindings findings;
   try {
@@ -193,7 +174,6 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
     const std::uint64_t lineCount = reader.CountLines();
     const ProgressScale scale(lineCount);
     // Every line may add a detail row.
-    MemTable& detail = context.tables.memStokZarar;
     detail.Reserve(static_cast<std::size_t>(detail.RecordCount()) +
                    static_cast<std::size_t>(std::min<std::uint64_t>(lineCount, SIZE_MAX / 2)));
     context.progress.SetMaximum(scale.maximum());
@@ -210,9 +190,7 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
       }
       if (line->category) {
         const PreparedDetailTexts* prepared = line->prepared ? &line->detailTexts : nullptr;
-        if (!context.tables.memStokZarar.Active()) {
-          RecordLossPack(*line->category, ParseStockLossLine(line->raw), context);
-        } else if (line->isCode) {
+        if (line->isCode) {
           const PackAmounts amounts =
               line->entry != nullptr ? catalog.Amounts(*line->entry) : PackAmounts{};
           RecordPack(*line->category, line->fields, &amounts, context, scratch, firmRows.get(),

@@ -89,11 +89,6 @@ struct PassContext {
 std::optional<Category> ClassifyPack(PassKind kind, std::string_view barcode,
                                      const ReferenceLists& lists, bool priceCutListChosen);
 
-// Records one classified pack: a pack that already has its detail row (same firm, barcode and
-// serial number) is a repeat and changes nothing. Otherwise a pack found in the price table is
-// added to its category table and the invoice table, and every pack gets its detail row.
-void RecordLossPack(Category category, const StockLossLine& line, PassContext& context);
-
 // What a pass saw in its list besides the packs. Line numbers are 1-based, in order.
 struct ListFindings {
   // Lines that are neither empty nor the header.
@@ -107,6 +102,14 @@ struct ListFindings {
 };
 
 // Opens the pass's category table (memFiyatDusen or memKKIArtan) and records the list's packs.
+// For every classified pack: a pack that already has its detail row (same firm, barcode and
+// serial number) is a repeat and changes nothing. Otherwise a pack found in the price table is
+// added to its category table and the invoice table, and every pack gets its detail row.
+//
+// The detail table (memStokZarar) must be open, as the calculation opens it before its passes:
+// a pass over a closed one throws tolvar::Error (kOther) before it reads the list or records
+// anything, resuming refresh as for any failure.
+//
 // The category table's view refresh is suspended for the pass; the price-cut pass also resumes
 // the refresh of memFiyatKKI, which the calculation suspends before the passes. Resumptions
 // happen also when the pass fails. Errors reading the list are thrown to the caller (see

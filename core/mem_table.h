@@ -23,77 +23,34 @@
 //    without a matching DisableControls() does nothing.
 //  - A subscription ends when its TableSubscription is destroyed or reset; it may outlive the
 //    table, and a listener may end its own or another subscription while being notified.
+//
+// The table's parts live beside it: the fields in mem_table_schema.h, the rows in
+// table_columns.h, the finds in table_key_index.h, change notification in
+// table_change_notifier.h (with table_listeners.h and table_subscription.h), the rounding of
+// currency fields in currency_rounding.h. The table itself keeps the current row, the row being
+// written and the checks that name the table in their errors.
 #ifndef TOLVAR_CORE_MEM_TABLE_H_
 #define TOLVAR_CORE_MEM_TABLE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <utility>
 #include <vector>
 
-#include "core/text_pool.h"
+#include "core/currency_rounding.h"
+#include "core/mem_table_schema.h"
+#include "core/table_change.h"
+#include "core/table_change_notifier.h"
+#include "core/table_columns.h"
+#include "core/table_key_index.h"
+#include "core/table_subscription.h"
 
 namespace tolvar {
-
-enum class FieldType { kText, kInteger, kFloat, kCurrency };
-
-struct FieldDef {
-  std::string name;
-  FieldType type;
-  int size = 0;  // text fields: the width in characters
-};
-
-// A stored value: nothing yet, text, a 32-bit integer or a double (float and currency).
-using FieldValue = std::variant<std::monostate, std::string, std::int32_t, double>;
-using TableRow = std::vector<FieldValue>;
-
-// What changed in a table since the last notification. Rows are positions in table order.
-struct TableChange {
-  enum class Kind {
-    kOpened,        // the table was opened (it has no rows)
-    kClosed,        // the table was closed (it has no rows and shows nothing)
-    kEmptied,       // every row was removed; the table stays open
-    kReordered,     // the rows were sorted; the count is unchanged
-    kReset,         // several of the above, merged while refresh was suspended
-    kRowsAppended,  // rows [first, first + count) were added at the end
-    kRowsChanged,   // rows [first, first + count) may have been edited in place
-  };
-  Kind kind = Kind::kReset;
-  int first = 0;
-  int count = 0;
-};
-
-using TableListener = std::function<void(const TableChange&)>;
-
-// A table's list of listeners, shared with the subscriptions so that either may go first.
-class TableListeners;
-
-// One listener's subscription to a table. Destroying or resetting it ends the subscription.
-class TableSubscription {
- public:
-  TableSubscription() = default;
-  TableSubscription(std::weak_ptr<TableListeners> listeners, int id)
-      : listeners_(std::move(listeners)), id_(id) {}
-  TableSubscription(TableSubscription&& other) noexcept;
-  TableSubscription& operator=(TableSubscription&& other) noexcept;
-  TableSubscription(const TableSubscription&) = delete;
-  TableSubscription& operator=(const TableSubscription&) = delete;
-  ~TableSubscription();
-
-  void Reset();
-  bool Active() const;
-
- private:
-  std::weak_ptr<TableListeners> listeners_;
-  int id_ = 0;
-};
-
-// Rounds a money amount to four decimals, a value exactly halfway going to the even neighbour.
-double RoundCurrency(double value);
 
 class MemTable {
  public:
@@ -110,7 +67,7 @@ class MemTable {
   void Close();
   bool Active() const { return active_; }
   void EmptyTable();
-  int RecordCount() const { return rowCount_; }
+  int RecordCount() const { return rows_.RowCount(); }
 
   // Makes room for `rows` rows in all (when the table is open), so that appending up to that
   // many moves no stored values and grows no index; memory for values that no row needs stays
@@ -172,10 +129,12 @@ class MemTable {
   // Stable sort of the rows with a comparison supplied by the caller.
   void Sort(const std::function<bool(const TableRow&, const TableRow&)>& less);
 
-  void DisableControls();
-  void EnableControls();
-  bool ControlsDisabled() const { return disableCount_ > 0; }
-  [[nodiscard]] TableSubscription Subscribe(TableListener listener);
+  void DisableControls() { changes_.Suspend(); }
+  void EnableControls() { changes_.Resume(RecordCount()); }
+  bool ControlsDisabled() const { return changes_.Suspended(); }
+  [[nodiscard]] TableSubscription Subscribe(TableListener listener) {
+    return changes_.Subscribe(std::move(listener));
+  }
 
   // What the rows take in memory: bytes for the texts themselves, and for everything else
   // (fixed-size values, offsets, indexes).
@@ -186,34 +145,8 @@ class MemTable {
   MemoryUse Memory() const;
 
  private:
-  // Values are stored by column, each of a fixed size: text fields as ids into the column's
-  // TextPool, integers as 32-bit, floats and currency as doubles.
-  struct Column {
-    FieldType type;
-    std::size_t width;
-    std::vector<std::uint32_t> words;  // texts (ids) and integers
-    std::vector<double> numbers;       // floats and currency
-    std::unique_ptr<TextPool> pool;    // text fields only
-  };
-  // An open-addressing hash index over some text fields: for every distinct key it holds the
-  // first row in table order. Slots keep the key's hash and the row; keys are compared against
-  // the rows themselves, so the index stores no copy of any text.
-  struct Index {
-    struct Slot {
-      std::uint32_t hash = 0;
-      std::int32_t row = -1;
-    };
-    std::vector<int> fields;
-    std::uint32_t fieldMask = 0;
-    std::vector<Slot> buckets;  // size a power of two, at most three quarters full
-    std::size_t used = 0;
-    bool valid = false;
-  };
-  // A value set on the row being appended or edited (the fields in setMask_).
-  struct Pending {
-    std::uint32_t word = 0;
-    double number = 0;
-  };
+  using Index = TableKeyIndex;
+  using Value = TableColumns::Value;
 
   void RequireActive() const;
   void RequireEditing() const;
@@ -222,7 +155,7 @@ class MemTable {
     return fields_[static_cast<std::size_t>(field)];
   }
   void CheckRow(int row) const {
-    if (static_cast<unsigned>(row) >= static_cast<unsigned>(rowCount_)) ThrowBadRow(row);
+    if (static_cast<unsigned>(row) >= static_cast<unsigned>(RecordCount())) ThrowBadRow(row);
   }
   void CheckField(int field) const {
     if (static_cast<std::size_t>(static_cast<unsigned>(field)) >= fields_.size()) {
@@ -231,26 +164,12 @@ class MemTable {
   }
   [[noreturn]] void ThrowBadRow(int row) const;
   [[noreturn]] void ThrowBadField(int field) const;
-  std::string_view StoredText(int row, int field) const;
-  bool RowMatches(int row, const std::vector<int>& fields, const std::string_view* keys) const;
-  // The slot holding the key's first row, or the free slot where it belongs.
-  Index::Slot& FindSlot(Index& index, std::uint32_t hash, const std::string_view* keys) const;
-  // `knownHash` (or null) is the row's key hash when a find has just computed it, `freeSlot`
-  // the empty slot that find ended on (kNoSlot when unknown).
-  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
-  void AddToIndex(Index& index, int row, const std::uint32_t* knownHash,
-                  std::size_t freeSlot = kNoSlot) const;
   Index& IndexFor(std::initializer_list<int> fields);
-  // Gives the index `buckets` slots (a power of two), placing its entries anew.
-  static void Resize(Index& index, std::size_t buckets);
-  // The slots an index needs for `keys` keys.
-  static std::size_t IndexBuckets(std::size_t keys);
   // The width of a text field that the row being written may set; throws when no row is being
   // written or the field is not a text field.
   std::size_t SettableTextWidth(int field) const;
   // SetText() of a value already cut to the field's width, with its HashText() when known.
   void SetCutText(int field, std::string_view value, const std::uint64_t* valueHash);
-  void Rebuild(Index& index) const;
   void InvalidateIndexes();
   void ClearRows();
   // The index over `fields`, valid, or null when the table is closed; throws for a bad list.
@@ -265,39 +184,26 @@ class MemTable {
   // LocateOrAppend() once the key's values are prepared (`values`, one per field).
   bool LocateOrAppendKey(std::initializer_list<int> fields, Index& index,
                          const PreparedText* values);
-  // Reports a change now, or notes it while refresh is suspended.
-  void Changed(TableChange change);
-  void Notify(const TableChange& change);
 
   std::string name_;
   std::vector<FieldDef> fields_;
   bool active_ = false;
-  std::vector<Column> columns_;
-  std::vector<std::uint32_t> written_;  // per row: bit f set once field f was written
-  int rowCount_ = 0;
+  TableColumns rows_;
   int current_ = -1;
 
   enum class EditState { kBrowse, kInsert, kEdit };
   EditState state_ = EditState::kBrowse;
-  std::vector<Pending> buffer_;
+  std::vector<Value> buffer_;  // the values set on the row being written (the fields in setMask_)
   std::uint32_t setMask_ = 0;
   // A LocateOrAppend() miss: the index and hash its Post() files the new row under.
   Index* missIndex_ = nullptr;
   std::uint32_t missHash_ = 0;
-  std::size_t missSlot_ = kNoSlot;
+  std::size_t missSlot_ = Index::kNoSlot;
 
   std::vector<std::unique_ptr<Index>> indexes_;
   std::size_t reservedRows_ = 0;  // the last Reserve() since the table was opened
 
-  int disableCount_ = 0;
-  // Changes noted while refresh is suspended, merged.
-  struct Suspended {
-    bool reset = false;
-    int appendedFrom = -1;  // first row appended during the suspension, or -1
-    int changedFirst = -1;  // span of edited rows that existed before, or -1
-    int changedLast = -1;
-  } pending_;
-  std::shared_ptr<TableListeners> listeners_;
+  TableChangeNotifier changes_;
 };
 
 }  // namespace tolvar

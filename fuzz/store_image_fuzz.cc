@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tolvar;
-  TmxStorage storage;
+  Storage storage;
   try {
     storage.ReadFrom(std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const Error&) {

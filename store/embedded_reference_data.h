@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/calculation.h"
+#include "core/wait_indicator.h"
 #include "store/price_workbook_import.h"
 #include "store/storage.h"
 
@@ -15,7 +16,7 @@ namespace tolvar {
 class EmbeddedReferenceData : public ReferenceData {
  public:
   // `wait`, when given, is shown while the price rows are transferred.
-  explicit EmbeddedReferenceData(const TmxStorage& store, WaitIndicator* wait = nullptr)
+  explicit EmbeddedReferenceData(const Storage& store, WaitIndicator* wait = nullptr)
       : store_(store), wait_(wait) {}
 
   // Unpacks the four items, each of which is then written without inflating it again (once).
@@ -24,7 +25,7 @@ class EmbeddedReferenceData : public ReferenceData {
   void WriteReferenceList(ReferenceListKind kind, const std::filesystem::path& file) override;
 
  private:
-  const TmxStorage& store_;
+  const Storage& store_;
   WaitIndicator* wait_;
   // By item: the file PrepareAhead() unpacked, until it is written.
   std::map<int, std::string> unpacked_;

@@ -7,12 +7,12 @@ namespace {
 
 struct LoadedStore {
   LoadedStore() { storage.ReadFrom(EmbeddedStoreImage()); }
-  TmxStorage storage;
+  Storage storage;
 };
 
 }  // namespace
 
-const TmxStorage& EmbeddedStore() {
+const Storage& EmbeddedStore() {
   static const LoadedStore loaded;
   return loaded.storage;
 }

@@ -159,7 +159,7 @@ void ReadPriceWorkbook(const std::filesystem::path& path, MemTable& priceTable,
   }
 }
 
-void ImportPriceWorkbook(const TmxStorage& store, const std::filesystem::path& workbook,
+void ImportPriceWorkbook(const Storage& store, const std::filesystem::path& workbook,
                          MemTable& priceTable, WaitIndicator* wait, const std::string* unpacked) {
   if (!priceTable.Active()) priceTable.Open();
   if (unpacked != nullptr) {

@@ -6,18 +6,10 @@
 #include <string>
 
 #include "core/mem_table.h"
+#include "core/wait_indicator.h"
 #include "store/storage.h"
 
 namespace tolvar {
-
-// Shows the user that work is going on while the rows are transferred (the wait cursor).
-class WaitIndicator {
- public:
-  virtual ~WaitIndicator() = default;
-  virtual void Begin() = 0;
-  // Back to the normal pointer.
-  virtual void End() = 0;
-};
 
 // Appends to the price table (Barkod text(20), Fiyat float) one row for every row of the
 // workbook's first sheet from row 2 to the last row that holds a cell: column A gives Barkod,
@@ -36,8 +28,8 @@ void ReadPriceWorkbook(const std::filesystem::path& workbook, MemTable& priceTab
 // ReadPriceWorkbook, showing the wait indicator while the rows are transferred. When reading
 // fails the file written is removed before the error goes on. Leaves the table on its first
 // row.
-// `unpacked` (or null) is the item's file as TmxStorage::UnpackedAhead() gave it.
-void ImportPriceWorkbook(const TmxStorage& store, const std::filesystem::path& workbook,
+// `unpacked` (or null) is the item's file as Storage::UnpackedAhead() gave it.
+void ImportPriceWorkbook(const Storage& store, const std::filesystem::path& workbook,
                          MemTable& priceTable, WaitIndicator* wait = nullptr,
                          const std::string* unpacked = nullptr);
 

@@ -6,7 +6,7 @@
 
 namespace tolvar {
 
-void WriteReportTemplate(const TmxStorage& store, const WorkingFiles& files) {
+void WriteReportTemplate(const Storage& store, const WorkingFiles& files) {
   DeleteReportTemplate(files);
   store.SaveToFile(store.ItemAt(kReportTemplateItem), files.reportTemplate);
 }

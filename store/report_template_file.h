@@ -13,7 +13,7 @@ namespace tolvar {
 // tolvar::Error when the file cannot be written (a missing or read-only working folder); the
 // window's general error report shows it, and the invoice command later reports the missing
 // template.
-void WriteReportTemplate(const TmxStorage& store, const WorkingFiles& files);
+void WriteReportTemplate(const Storage& store, const WorkingFiles& files);
 
 // Deletes the template file if there is one. A deletion that fails is not reported.
 void DeleteReportTemplate(const WorkingFiles& files);

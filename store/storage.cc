@@ -37,7 +37,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-[[noreturn]] void ThrowShortRead(const TmxStoredItem& item) {
+[[noreturn]] void ThrowShortRead(const StoredItem& item) {
   throw Error(ErrorKind::kDamaged,
               Utf8ToCp1254("Programın içindeki \"") + item.Name() +
                   Utf8ToCp1254("\" verisi bozuk: beklenenden kısa."),
@@ -92,20 +92,20 @@ class ReplacementBuffer : public std::streambuf {
 
 }  // namespace
 
-TmxStorage::TmxStorage() = default;
-TmxStorage::~TmxStorage() = default;
+Storage::Storage() = default;
+Storage::~Storage() = default;
 
-const TmxStoredItem* TmxStorage::ItemAt(int position) const {
+const StoredItem* Storage::ItemAt(int position) const {
   if (position < 0 || position >= Count()) return nullptr;
   return items_[static_cast<std::size_t>(position)].get();
 }
 
-TmxStoredItem* TmxStorage::ItemAt(int position) {
+StoredItem* Storage::ItemAt(int position) {
   if (position < 0 || position >= Count()) return nullptr;
   return items_[static_cast<std::size_t>(position)].get();
 }
 
-TmxStoredItem* TmxStorage::Add() {
+StoredItem* Storage::Add() {
   // The lowest number n for which the default name is free. At most Count() names are taken,
   // so it is at most Count() + 1; one sweep marks the numbers in use.
   const std::size_t prefixSize = sizeof kDefaultNamePrefix - 1;
@@ -128,35 +128,35 @@ TmxStoredItem* TmxStorage::Add() {
   std::size_t n = 1;
   while (taken[n]) ++n;
   std::string name = kDefaultNamePrefix + std::to_string(n);
-  items_.push_back(std::unique_ptr<TmxStoredItem>(new TmxStoredItem(this, std::move(name))));
+  items_.push_back(std::unique_ptr<StoredItem>(new StoredItem(this, std::move(name))));
   return items_.back().get();
 }
 
-void TmxStorage::Clear() { items_.clear(); }
+void Storage::Clear() { items_.clear(); }
 
-std::int64_t TmxStorage::Size() const {
+std::int64_t Storage::Size() const {
   std::int64_t sum = 0;
   for (const auto& item : items_) sum += item->Size();
   return sum;
 }
 
-std::int64_t TmxStorage::OriginalSize() const {
+std::int64_t Storage::OriginalSize() const {
   std::int64_t sum = 0;
   for (const auto& item : items_) sum += item->FileSize();
   return sum;
 }
 
-std::string TmxStorage::Ratio() const { return RatioText(Size(), OriginalSize()); }
+std::string Storage::Ratio() const { return RatioText(Size(), OriginalSize()); }
 
-std::string TmxStorage::Version() const {
+std::string Storage::Version() const {
   return std::to_string(kVersionNumber >> 8) + "." + std::to_string(kVersionNumber & 0xFF);
 }
 
-void TmxStorage::SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path) const {
+void Storage::SaveToFile(const StoredItem* item, const std::filesystem::path& path) const {
   SaveToFile(item, path, [&](std::ostream& out) { SaveToStream(item, out); });
 }
 
-std::optional<std::string> TmxStorage::UnpackedAhead(const TmxStoredItem* item) const noexcept {
+std::optional<std::string> Storage::UnpackedAhead(const StoredItem* item) const noexcept {
   if (item == nullptr) return std::nullopt;
   try {
     std::ostringstream out(std::ios::binary);
@@ -167,15 +167,15 @@ std::optional<std::string> TmxStorage::UnpackedAhead(const TmxStoredItem* item) 
   }
 }
 
-void TmxStorage::SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path,
-                            std::string_view unpacked) const {
+void Storage::SaveToFile(const StoredItem* item, const std::filesystem::path& path,
+                         std::string_view unpacked) const {
   SaveToFile(item, path, [&](std::ostream& out) {
     WriteOrThrow(out, unpacked.data(), unpacked.size());
   });
 }
 
-void TmxStorage::SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path,
-                            const std::function<void(std::ostream&)>& write) const {
+void Storage::SaveToFile(const StoredItem* item, const std::filesystem::path& path,
+                         const std::function<void(std::ostream&)>& write) const {
   if (item == nullptr) {
     throw Error(ErrorKind::kDamaged, Utf8ToCp1254("Programın içinde yazılacak veri yok."));
   }
@@ -198,12 +198,12 @@ void TmxStorage::SaveToFile(const TmxStoredItem* item, const std::filesystem::pa
   out.Commit();
 }
 
-void TmxStorage::SaveToStream(const TmxStoredItem* item, std::ostream& destination) const {
+void Storage::SaveToStream(const StoredItem* item, std::ostream& destination) const {
   if (item == nullptr) {
     throw Error(ErrorKind::kDamaged, Utf8ToCp1254("Programın içinde yazılacak veri yok."));
   }
   const std::string& content = item->content_;
-  if (item->compression_ == clNone || content.empty()) {
+  if (item->compression_ == CompressionLevel::kNone || content.empty()) {
     WriteOrThrow(destination, content.data(), content.size());
     return;
   }
@@ -225,7 +225,7 @@ void TmxStorage::SaveToStream(const TmxStoredItem* item, std::ostream& destinati
   }
 }
 
-void TmxStorage::LoadFromStream(TmxStoredItem* item, std::istream* source) {
+void Storage::LoadFromStream(StoredItem* item, std::istream* source) {
   if (item == nullptr) throw Error("No stored item to load");
   std::string& content = item->content_;
   content.clear();
@@ -253,7 +253,7 @@ void TmxStorage::LoadFromStream(TmxStoredItem* item, std::istream* source) {
         remaining -= static_cast<std::uint32_t>(want);
       }
     };
-    if (item->compression_ == clNone) {
+    if (item->compression_ == CompressionLevel::kNone) {
       content.reserve(length);
       read_all([&](std::string_view octets) { content.append(octets); });
       return;
@@ -272,13 +272,13 @@ void TmxStorage::LoadFromStream(TmxStoredItem* item, std::istream* source) {
   }
 }
 
-void TmxStorage::RenameItem(TmxStoredItem* item, std::string_view name) {
+void Storage::RenameItem(StoredItem* item, std::string_view name) {
   if (EqualsIgnoringCase(name, item->name_)) return;
   if (NameTaken(name, item)) throw Error("Duplicated stored item name");
   item->name_ = name;
 }
 
-void TmxStorage::ChangeCompression(TmxStoredItem* item, TCompressionLevel level) {
+void Storage::ChangeCompression(StoredItem* item, CompressionLevel level) {
   if (level == item->compression_) return;
   if (Loading()) {
     item->compression_ = level;
@@ -290,7 +290,7 @@ void TmxStorage::ChangeCompression(TmxStoredItem* item, TCompressionLevel level)
   LoadFromStream(item, &file);
 }
 
-bool TmxStorage::NameTaken(std::string_view name, const TmxStoredItem* except) const {
+bool Storage::NameTaken(std::string_view name, const StoredItem* except) const {
   for (const auto& other : items_) {
     if (other.get() != except && EqualsIgnoringCase(other->name_, name)) return true;
   }

@@ -1,4 +1,4 @@
-// TmxStorage is a store of files kept compressed in memory: an ordered table of TmxStoredItem,
+// Storage is a store of files kept compressed in memory: an ordered table of StoredItem,
 // addressed by 0-based position. The store is filled when the program is built (Add,
 // LoadFromStream, the item setters) and persisted with WriteTo; the running program reads it
 // back with ReadFrom and only writes items out (ItemAt, SaveToFile, SaveToStream).
@@ -23,42 +23,42 @@
 
 namespace tolvar {
 
-class TmxStorage {
+class Storage {
  public:
   // While a LoadScope lives the store counts as being read: the items accept FileName and
   // FileSize, and a change of Compression does not re-encode. ReadFrom holds one itself; a
   // build tool holds one to record where an item came from. Scopes nest.
   class LoadScope {
    public:
-    explicit LoadScope(TmxStorage& storage) : storage_(storage) { ++storage_.loading_; }
+    explicit LoadScope(Storage& storage) : storage_(storage) { ++storage_.loading_; }
     ~LoadScope() { --storage_.loading_; }
     LoadScope(const LoadScope&) = delete;
     LoadScope& operator=(const LoadScope&) = delete;
 
    private:
-    TmxStorage& storage_;
+    Storage& storage_;
   };
 
-  TmxStorage();
-  ~TmxStorage();
+  Storage();
+  ~Storage();
 
   // Items point back at their store, so a store stays where it was made.
-  TmxStorage(const TmxStorage&) = delete;
-  TmxStorage& operator=(const TmxStorage&) = delete;
+  Storage(const Storage&) = delete;
+  Storage& operator=(const Storage&) = delete;
 
   // ---- The table.
 
   int Count() const { return static_cast<int>(items_.size()); }
 
   // The item at `position`, or nullptr for a position outside 0..Count()-1.
-  const TmxStoredItem* ItemAt(int position) const;
-  TmxStoredItem* ItemAt(int position);
+  const StoredItem* ItemAt(int position) const;
+  StoredItem* ItemAt(int position);
 
-  // Appends an item with Tag 0, empty FileName, FileSize 0, clDefault and empty content, named
+  // Appends an item with Tag 0, empty FileName, FileSize 0, kDefault and empty content, named
   // "mxStoredItem" followed by the smallest whole number from 1 up that no item of the store
   // bears as its name (without regard to letter case). The item lives until Clear, ReadFrom or
   // the store's end.
-  TmxStoredItem* Add();
+  StoredItem* Add();
 
   // Removes every item.
   void Clear();
@@ -76,8 +76,6 @@ class TmxStorage {
   std::string Ratio() const;
   // "1.21", formed from the store's version number 277 as high octet '.' low octet.
   std::string Version() const;
-  // Has no effect; Version is fixed.
-  void SetVersion(std::string_view) {}
 
   // ---- Writing items out.
 
@@ -90,15 +88,15 @@ class TmxStorage {
   //    created, written or put in place (a missing folder, no permission, a folder in the
   //    file's place, disk full), the system's text as detail;
   //  - kDamaged for a null item or a content that SaveToStream cannot inflate.
-  void SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path) const;
+  void SaveToFile(const StoredItem* item, const std::filesystem::path& path) const;
 
   // The item's uncompressed file in memory, as SaveToStream would write it, for a caller that
   // unpacks ahead of writing; nothing when the content does not inflate (SaveToFile reports
   // that when it comes to it). Never throws.
-  std::optional<std::string> UnpackedAhead(const TmxStoredItem* item) const noexcept;
+  std::optional<std::string> UnpackedAhead(const StoredItem* item) const noexcept;
   // SaveToFile() of an item whose uncompressed file UnpackedAhead() gave as `unpacked`: the same
   // file, written without inflating the item again.
-  void SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path,
+  void SaveToFile(const StoredItem* item, const std::filesystem::path& path,
                   std::string_view unpacked) const;
 
   // Writes the item's uncompressed file at the destination's current position. A compressed
@@ -111,21 +109,21 @@ class TmxStorage {
   //  - the kind of the system's error (kDiskFull, kIoError, ...), detail "Stream write
   //    error: ...", when the destination fails.
   // Octets written before a failure stay written.
-  void SaveToStream(const TmxStoredItem* item, std::ostream& destination) const;
+  void SaveToStream(const StoredItem* item, std::ostream& destination) const;
 
   // ---- Making items (build time).
 
   // Makes the item's content from all the octets of `source` (from its start; the stream must
   // be seekable). With no source or an empty one the content ends up empty and FileSize stays.
-  // Under clNone the content is the octets unchanged and FileSize stays; otherwise it is a zlib
+  // Under kNone the content is the octets unchanged and FileSize stays; otherwise it is a zlib
   // stream of the length L and the octets, and FileSize becomes L. Throws tolvar::Error when
   // the source cannot be read or holds 2 GiB or more; the content is then empty.
-  void LoadFromStream(TmxStoredItem* item, std::istream* source);
+  void LoadFromStream(StoredItem* item, std::istream* source);
 
   // ---- Persisted form (see store/storage_format.h for the layout).
 
   // Writes the table: for each item in order its Tag, Name, FileName, FileSize, Compression
-  // (only when not clDefault) and content, with the derived values alongside for information.
+  // (only when not kDefault) and content, with the derived values alongside for information.
   void WriteTo(std::ostream& out) const;
 
   // Replaces the table with the one in `image`, as WriteTo wrote it; the derived values in the
@@ -134,16 +132,16 @@ class TmxStorage {
   void ReadFrom(std::string_view image);
 
  private:
-  friend class TmxStoredItem;
+  friend class StoredItem;
 
   // SaveToFile() with the file's octets written by `write`.
-  void SaveToFile(const TmxStoredItem* item, const std::filesystem::path& path,
+  void SaveToFile(const StoredItem* item, const std::filesystem::path& path,
                   const std::function<void(std::ostream&)>& write) const;
-  void RenameItem(TmxStoredItem* item, std::string_view name);
-  void ChangeCompression(TmxStoredItem* item, TCompressionLevel level);
-  bool NameTaken(std::string_view name, const TmxStoredItem* except) const;
+  void RenameItem(StoredItem* item, std::string_view name);
+  void ChangeCompression(StoredItem* item, CompressionLevel level);
+  bool NameTaken(std::string_view name, const StoredItem* except) const;
 
-  std::vector<std::unique_ptr<TmxStoredItem>> items_;
+  std::vector<std::unique_ptr<StoredItem>> items_;
   int loading_ = 0;
 };
 

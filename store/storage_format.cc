@@ -1,4 +1,4 @@
-// TmxStorage::WriteTo and TmxStorage::ReadFrom: the persisted form laid out in
+// Storage::WriteTo and Storage::ReadFrom: the persisted form laid out in
 // store/storage_format.h.
 #include "store/storage_format.h"
 
@@ -80,7 +80,7 @@ class ImageReader {
 
 }  // namespace
 
-void TmxStorage::WriteTo(std::ostream& out) const {
+void Storage::WriteTo(std::ostream& out) const {
   ImageWriter w(out);
   w.Octets(std::string_view(kMagic, sizeof kMagic));
   w.U8(kFormatVersion);
@@ -105,7 +105,7 @@ void TmxStorage::WriteTo(std::ostream& out) const {
     w.Text(item->fileName_);
     w.U8(kFileSize);
     w.I32(item->fileSize_);
-    if (item->compression_ != clDefault) {
+    if (item->compression_ != CompressionLevel::kDefault) {
       w.U8(kCompression);
       w.U8(static_cast<std::uint8_t>(item->compression_));
     }
@@ -121,7 +121,7 @@ void TmxStorage::WriteTo(std::ostream& out) const {
   }
 }
 
-void TmxStorage::ReadFrom(std::string_view image) {
+void Storage::ReadFrom(std::string_view image) {
   Clear();
   LoadScope loading(*this);
   try {
@@ -152,7 +152,7 @@ void TmxStorage::ReadFrom(std::string_view image) {
     if (count > r.Remaining()) ImageReader::Damaged("more items than octets");
     if (count > kMaxItems) ImageReader::Damaged("more than " + std::to_string(kMaxItems) + " items");
     for (std::uint32_t i = 0; i < count; ++i) {
-      TmxStoredItem* item = Add();
+      StoredItem* item = Add();
       for (std::uint8_t id = r.U8(); id != kEnd; id = r.U8()) {
         switch (id) {
           case kTag:
@@ -169,8 +169,10 @@ void TmxStorage::ReadFrom(std::string_view image) {
             break;
           case kCompression: {
             const std::uint8_t level = r.U8();
-            if (level > clMax) ImageReader::Damaged("unknown compression level");
-            item->SetCompression(static_cast<TCompressionLevel>(level));
+            if (level > static_cast<std::uint8_t>(CompressionLevel::kMax)) {
+              ImageReader::Damaged("unknown compression level");
+            }
+            item->SetCompression(static_cast<CompressionLevel>(level));
             break;
           }
           case kStoredItem:

@@ -1,4 +1,4 @@
-// The persisted form of a TmxStorage, as TmxStorage::WriteTo writes it and TmxStorage::ReadFrom
+// The persisted form of a Storage, as Storage::WriteTo writes it and Storage::ReadFrom
 // reads it. Integers are little-endian; a text is a u32 octet count followed by its octets.
 //
 //   image    := "TMXS" version:u8 store-info count:u32 item{count}
@@ -11,7 +11,7 @@
 //   kName         text   always
 //   kFileName     text   always
 //   kFileSize     i32    always
-//   kCompression  u8     only when not clDefault (0 clNone, 1 clFastest, 2 clDefault, 3 clMax)
+//   kCompression  u8     only when not kDefault (0 kNone, 1 kFastest, 2 kDefault, 3 kMax)
 //   kStoredItem   u32 N, then the N content octets; only when the content is not empty
 //   kSize         i64    informational
 //   kRatio        text   informational

@@ -1,12 +1,12 @@
-// TmxStoredItem is one file carried in a TmxStorage: its values and its content, the stored
-// octets of the file. Items exist only inside a store (TmxStorage::Add, TmxStorage::ReadFrom),
+// StoredItem is one file carried in a Storage: its values and its content, the stored
+// octets of the file. Items exist only inside a store (Storage::Add, Storage::ReadFrom),
 // which keeps them at fixed addresses until it is cleared or destroyed.
 //
-// Content format. For every level but clNone the content is exactly one zlib stream at the
+// Content format. For every level but kNone the content is exactly one zlib stream at the
 // item's level (see compression_level.h) with nothing after it; inflated it yields a 4-octet
-// little-endian length L followed by the L octets of the file. With clNone the content is the
-// file's octets unchanged. TmxStorage::LoadFromStream makes the content, TmxStorage::SaveToStream
-// and TmxStorage::SaveToFile write the file out again.
+// little-endian length L followed by the L octets of the file. With kNone the content is the
+// file's octets unchanged. Storage::LoadFromStream makes the content, Storage::SaveToStream
+// and Storage::SaveToFile write the file out again.
 #ifndef TOLVAR_STORE_STORED_ITEM_H_
 #define TOLVAR_STORE_STORED_ITEM_H_
 
@@ -19,12 +19,12 @@
 
 namespace tolvar {
 
-class TmxStorage;
+class Storage;
 
-class TmxStoredItem {
+class StoredItem {
  public:
-  TmxStoredItem(const TmxStoredItem&) = delete;
-  TmxStoredItem& operator=(const TmxStoredItem&) = delete;
+  StoredItem(const StoredItem&) = delete;
+  StoredItem& operator=(const StoredItem&) = delete;
 
   // Carried along; no meaning to the store. Default 0.
   std::int32_t Tag() const { return tag_; }
@@ -38,19 +38,19 @@ class TmxStoredItem {
   void SetName(std::string_view name);
 
   // The name of the file the item was made from; informational. Accepts a new value only while
-  // the store is being read (TmxStorage::LoadScope); otherwise setting it has no effect.
+  // the store is being read (Storage::LoadScope); otherwise setting it has no effect.
   const std::string& FileName() const { return fileName_; }
   void SetFileName(std::string_view fileName);
 
   // The length of the uncompressed file in octets. Accepts a new value only while the store is
-  // being read; otherwise setting it has no effect. TmxStorage::LoadFromStream sets it as well.
+  // being read; otherwise setting it has no effect. Storage::LoadFromStream sets it as well.
   std::int32_t FileSize() const { return fileSize_; }
   void SetFileSize(std::int32_t fileSize);
 
-  // Default clDefault. Setting a different level while the store is not being read re-encodes
+  // Default kDefault. Setting a different level while the store is not being read re-encodes
   // the content: the file is written out under the old level and loaded again under the new one.
-  TCompressionLevel Compression() const { return compression_; }
-  void SetCompression(TCompressionLevel level);
+  CompressionLevel Compression() const { return compression_; }
+  void SetCompression(CompressionLevel level);
 
   // The stored octets.
   const std::string& Content() const { return content_; }
@@ -62,16 +62,16 @@ class TmxStoredItem {
   std::string Ratio() const;
 
  private:
-  friend class TmxStorage;
+  friend class Storage;
 
-  TmxStoredItem(TmxStorage* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
+  StoredItem(Storage* owner, std::string name) : owner_(owner), name_(std::move(name)) {}
 
-  TmxStorage* const owner_;
+  Storage* const owner_;
   std::int32_t tag_ = 0;
   std::string name_;
   std::string fileName_;
   std::int32_t fileSize_ = 0;
-  TCompressionLevel compression_ = clDefault;
+  CompressionLevel compression_ = CompressionLevel::kDefault;
   std::string content_;
 };
 

@@ -11,7 +11,7 @@
 
 #include "core/calculation.h"
 #include "core/throttled_progress.h"
-#include "store/price_workbook_import.h"
+#include "core/wait_indicator.h"
 
 class QLineEdit;
 class QProgressBar;

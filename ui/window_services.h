@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/calculation.h"
-#include "store/price_workbook_import.h"
+#include "core/wait_indicator.h"
 
 namespace tolvar {
 

@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/pack_price.h"
 #include "reference_codes.h"
+#include "reference_loss_pass.h"
 #include "temp_dir.h"
 
 namespace tolvar {
@@ -421,33 +422,26 @@ TEST_F(LossPassTest, AMissingListKeepsEarlierRowsAndFreezesNoView) {
   EXPECT_EQ(tables.memStokZarar.RecordCount(), 1);
 }
 
-// The pass reads the list in chunks, cuts fields as views and answers 13-digit codes from one
-// catalog lookup. Whatever the lines, it must fill the tables exactly as the step-by-step
-// operations do: split the text into lines, test for the header, cut, classify by the list
-// texts, look the price up in the table, record.
-void RecordStepByStep(PassKind kind, std::string_view text, PassContext& context) {
-  MemTable& categoryTable =
-      kind == PassKind::kPriceCut ? context.tables.memFiyatDusen : context.tables.memKKIArtan;
-  categoryTable.Open();
-  for (const std::string& raw : SplitLines(text)) {
-    if (IsStockLossHeader(raw)) continue;
-    const StockLossLine line = ParseStockLossLine(raw);
-    const auto category = ClassifyPack(kind, line.barcode, context.lists,
-                                       context.priceCutListChosen);
-    if (!category) continue;
-    LossTables& t = context.tables;
-    if (HasDetailRow(t.memStokZarar, line.firmName, line.barcode, line.serialNumber)) continue;
-    const PackAmounts amounts = LookUpPackPrice(t.memFiyatListesi, line.barcode);
-    if (amounts.found) {
-      AccumulateFirmTotal(CategoryTable(t, *category), line.firmName, amounts.loss);
-      AccumulateInvoice(t.memRapor, line.firmName, amounts.loss, amounts.vatBase, amounts.vat,
-                        context.rowInputs.RegistryNumber(), line.warehouseName,
-                        context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
-    }
-    AppendDetailRow(t.memStokZarar, CategoryText(*category), line.firmName, line.barcode,
-                    line.drugName, line.serialNumber, context.rowInputs.WarehouseName(),
-                    amounts.loss, context.rowCounter);
+// The calculation opens the detail table before its passes; a pass without it records nothing.
+TEST_F(LossPassTest, AClosedDetailTableIsRefusedBeforeAnyPackIsRecorded) {
+  tables.memFiyatKKI.Open();
+  tables.memRapor.Open();
+  tables.memStokZarar.Close();
+  tables.memFiyatKKI.DisableControls();
+  PassContext context{tables, lists, true, progress, inputs, pharmacy, counter};
+  const auto list = dir.Write("fiyat.csv", Line("Firma1", kA, "s1") + "\r\n");
+  try {
+    RunLossPass(PassKind::kPriceCut, list, context);
+    FAIL() << "a pass over a closed detail table ran";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kOther);
+    EXPECT_NE(e.message().find("memStokZarar"), std::string::npos) << e.message();
   }
+  EXPECT_EQ(tables.memFiyatDusen.RecordCount(), 0);
+  EXPECT_EQ(tables.memRapor.RecordCount(), 0);
+  EXPECT_FALSE(tables.memFiyatDusen.ControlsDisabled());
+  EXPECT_FALSE(tables.memFiyatKKI.ControlsDisabled());
+  EXPECT_EQ(progress.maximum, -100);  // the list was not read
 }
 
 void ExpectSameTable(const MemTable& expected, const MemTable& actual) {
@@ -520,6 +514,7 @@ std::string MixedList(unsigned seed, int lines) {
   return text;
 }
 
+// Whatever the lines, the pass fills the tables exactly as the step-by-step reference does.
 TEST_F(LossPassTest, FillsTheTablesExactlyAsTheStepByStepOperations) {
   AddPrice("869000000", 3);    // a price row that only a short barcode finds
   AddPrice("GTIN", 2);         // and one the header word finds
@@ -544,8 +539,8 @@ TEST_F(LossPassTest, FillsTheTablesExactlyAsTheStepByStepOperations) {
     int expectedCounter = 1;
     PassContext context{expected, lists, !priceCut.empty(), progress, inputs, pharmacy,
                         expectedCounter};
-    RecordStepByStep(PassKind::kPriceCut, priceCut, context);
-    if (!kki.empty()) RecordStepByStep(PassKind::kKki, kki, context);
+    test::RecordListStepByStep(PassKind::kPriceCut, priceCut, context);
+    if (!kki.empty()) test::RecordListStepByStep(PassKind::kKki, kki, context);
 
     SCOPED_TRACE(seed);
     EXPECT_GT(tables.memStokZarar.RecordCount(), 100);

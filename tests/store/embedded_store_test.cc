@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "store_test_util.h"
 
@@ -15,44 +16,29 @@ namespace {
 using test::ReadWholeFile;
 using test::ScratchDir;
 
-struct ShippedItem {
-  int position;
-  const char* name;
-  const char* fileName;
-};
-
-const ShippedItem kShippedItems[] = {
-    {kPriceWorkbookItem, "strFiyatListesi", "dsf_fiyat_listesi.xls"},
-    {kReferenceListsWorkbookItem, "strKKIFiyat", "fiyati_dusenler_kki_si_artanlar.xls"},
-    {kPriceCutListItem, "strfiyati_dusenler", "fiyati_dusenler.csv"},
-    {kKkiListItem, "strkki_si_artanlar", "kki_si_artanlar.csv"},
-    {kBothCausesListItem, "strfiyati_dusenler_kki_si_artanlar",
-     "fiyati_dusenler_kki_si_artanlar.csv"},
-    {kReportTemplateItem, "strZararListesi", "frZararListesi.fr3"},
-};
-
-std::filesystem::path DataFile(const char* fileName) {
+std::filesystem::path DataFile(std::string_view fileName) {
   return std::filesystem::path(TOLVAR_SOURCE_DIR) / "data" / fileName;
 }
 
 // An item whose file is not in data/ is passed over: the files are supplied separately, and
 // the build packs an empty item in the place of a missing one.
 TEST(EmbeddedStore, EveryItemWritesOutItsDataFile) {
-  const TmxStorage& store = EmbeddedStore();
+  const Storage& store = EmbeddedStore();
   ScratchDir dir;
   int checked = 0;
-  for (const ShippedItem& shipped : kShippedItems) {
+  for (int position = 0; position < kEmbeddedStoreItemCount; ++position) {
+    const EmbeddedStoreItem& shipped = kEmbeddedStoreItems[position];
     SCOPED_TRACE(shipped.name);
     if (!std::filesystem::exists(DataFile(shipped.fileName))) {
-      std::cout << "data/" << shipped.fileName << " is not there; item " << shipped.position
+      std::cout << "data/" << shipped.fileName << " is not there; item " << position
                 << " not checked\n";
       continue;
     }
-    const TmxStoredItem* item = store.ItemAt(shipped.position);
+    const StoredItem* item = store.ItemAt(position);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->Name(), shipped.name);
     EXPECT_EQ(item->FileName(), shipped.fileName);
-    EXPECT_EQ(item->Compression(), clDefault);
+    EXPECT_EQ(item->Compression(), CompressionLevel::kDefault);
     ASSERT_GE(item->Size(), 2);
     EXPECT_EQ(item->Content().substr(0, 2), "\x78\x9C");
 
@@ -70,11 +56,9 @@ TEST(EmbeddedStore, EveryItemWritesOutItsDataFile) {
 }
 
 TEST(EmbeddedStore, PositionsPastTheTableAreNull) {
-  const TmxStorage& store = EmbeddedStore();
-  EXPECT_GE(store.Count(), kBothCausesListItem + 1);
-  EXPECT_LE(store.Count(), kReportTemplateItem + 1);
+  const Storage& store = EmbeddedStore();
+  EXPECT_EQ(store.Count(), kEmbeddedStoreItemCount);
   EXPECT_EQ(store.ItemAt(store.Count()), nullptr);
-  EXPECT_EQ(store.ItemAt(kReportTemplateItem + 1), nullptr);
   EXPECT_EQ(store.ItemAt(-1), nullptr);
   EXPECT_EQ(&EmbeddedStore(), &store);
 }

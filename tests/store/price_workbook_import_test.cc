@@ -6,11 +6,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "tests/core/temp_dir.h"
 #include "core/error.h"
 #include "core/loss_tables.h"
+#include "core/wait_indicator.h"
 #include "store/embedded_store.h"
 #include "store/price_cell.h"
+#include "tests/core/temp_dir.h"
 
 namespace tolvar {
 namespace {

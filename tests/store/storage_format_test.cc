@@ -1,4 +1,4 @@
-// The persisted form: TmxStorage::WriteTo and TmxStorage::ReadFrom.
+// The persisted form: Storage::WriteTo and Storage::ReadFrom.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -14,21 +14,22 @@ namespace {
 using test::Load;
 using test::SampleOctets;
 
-std::string Image(const TmxStorage& storage) {
+std::string Image(const Storage& storage) {
   std::ostringstream out;
   storage.WriteTo(out);
   return out.str();
 }
 
 // Items that between them use every field and every level.
-void Fill(TmxStorage& storage) {
-  const TCompressionLevel levels[] = {clDefault, clNone, clFastest, clMax};
+void Fill(Storage& storage) {
+  const CompressionLevel levels[] = {CompressionLevel::kDefault, CompressionLevel::kNone,
+                                     CompressionLevel::kFastest, CompressionLevel::kMax};
   for (int i = 0; i < 4; ++i) {
-    TmxStoredItem* item = storage.Add();
+    StoredItem* item = storage.Add();
     item->SetTag(i == 1 ? -2147483647 - 1 : i * 1000);
     item->SetName("str\xDDtem" + std::to_string(i));  // İ in Windows-1254
     {
-      TmxStorage::LoadScope loading(storage);
+      Storage::LoadScope loading(storage);
       item->SetFileName("dosya_\xFE" + std::to_string(i) + ".csv");
       item->SetFileSize(i == 1 ? 12345 : 0);
     }
@@ -39,18 +40,18 @@ void Fill(TmxStorage& storage) {
 }
 
 TEST(StorePersistedForm, RoundTripKeepsEveryItemValue) {
-  TmxStorage original;
+  Storage original;
   Fill(original);
   const std::string image = Image(original);
 
-  TmxStorage copy;
+  Storage copy;
   copy.Add();  // replaced by what the image holds
   copy.ReadFrom(image);
   ASSERT_EQ(copy.Count(), original.Count());
   for (int i = 0; i < original.Count(); ++i) {
     SCOPED_TRACE(i);
-    const TmxStoredItem* a = original.ItemAt(i);
-    const TmxStoredItem* b = copy.ItemAt(i);
+    const StoredItem* a = original.ItemAt(i);
+    const StoredItem* b = copy.ItemAt(i);
     EXPECT_EQ(b->Tag(), a->Tag());
     EXPECT_EQ(b->Name(), a->Name());
     EXPECT_EQ(b->FileName(), a->FileName());
@@ -68,16 +69,16 @@ TEST(StorePersistedForm, RoundTripKeepsEveryItemValue) {
 }
 
 TEST(StorePersistedForm, WriteToLaysOutTheDocumentedForm) {
-  TmxStorage storage;
-  TmxStoredItem* plain = storage.Add();  // clDefault, no content: neither field is written
+  Storage storage;
+  StoredItem* plain = storage.Add();  // kDefault, no content: neither field is written
   plain->SetName("a");
   plain->SetTag(5);
-  TmxStoredItem* raw = storage.Add();
+  StoredItem* raw = storage.Add();
   raw->SetName("b");
-  raw->SetCompression(clNone);
+  raw->SetCompression(CompressionLevel::kNone);
   Load(storage, raw, "hi");
   {
-    TmxStorage::LoadScope loading(storage);
+    Storage::LoadScope loading(storage);
     raw->SetFileName("b.txt");
     raw->SetFileSize(2);
   }
@@ -102,7 +103,7 @@ TEST(StorePersistedForm, WriteToLaysOutTheDocumentedForm) {
       "\x02\x01\0\0\0" "b"        // Name
       "\x03\x05\0\0\0" "b.txt"    // FileName
       "\x04\x02\0\0\0"            // FileSize 2
-      "\x05\0"                    // clNone
+      "\x05\0"                    // kNone
       "\x06\x02\0\0\0" "hi"       // content block
       "\x07\x02\0\0\0\0\0\0\0"    // Size 2
       "\x08\x07\0\0\0" "100.00%"  // Ratio
@@ -124,21 +125,21 @@ TEST(StorePersistedForm, DerivedValuesAreComputedAfresh) {
       "\x01\x00\x00\x00"s                      // one item
       "\x02\x03\x00\x00\x00" "abc"s            // Name
       "\x04\x0A\x00\x00\x00"s                  // FileSize 10
-      "\x05\x00"s                              // clNone
+      "\x05\x00"s                              // kNone
       "\x06\x05\x00\x00\x00" "hello"s          // content
       "\x07\x63\x00\x00\x00\x00\x00\x00\x00"s  // Size 99
       "\x08\x02\x00\x00\x00" "5%"s             // Ratio
       "\x00"s;
   // clang-format on
-  TmxStorage storage;
+  Storage storage;
   storage.ReadFrom(image);
   ASSERT_EQ(storage.Count(), 1);
-  const TmxStoredItem* item = storage.ItemAt(0);
+  const StoredItem* item = storage.ItemAt(0);
   EXPECT_EQ(item->Name(), "abc");
   EXPECT_EQ(item->Tag(), 0);
   EXPECT_EQ(item->FileName(), "");
   EXPECT_EQ(item->FileSize(), 10);
-  EXPECT_EQ(item->Compression(), clNone);
+  EXPECT_EQ(item->Compression(), CompressionLevel::kNone);
   EXPECT_EQ(item->Content(), "hello");
   EXPECT_EQ(item->Size(), 5);
   EXPECT_EQ(item->Ratio(), "50.00%");
@@ -148,7 +149,7 @@ TEST(StorePersistedForm, DerivedValuesAreComputedAfresh) {
 }
 
 TEST(StorePersistedForm, DamagedImagesAreRefusedAndLeaveTheStoreEmpty) {
-  TmxStorage source;
+  Storage source;
   Load(source, source.Add(), "8690000000001\r\n");
   source.Add()->SetName("second");
   const std::string image = Image(source);
@@ -158,7 +159,7 @@ TEST(StorePersistedForm, DamagedImagesAreRefusedAndLeaveTheStoreEmpty) {
 
   // An image of bare items (each only its end octet), `count` of them.
   const auto bareItems = [](std::uint32_t count) {
-    std::string bare = Image(TmxStorage());
+    std::string bare = Image(Storage());
     bare.resize(bare.size() - 4);
     for (int shift = 0; shift < 32; shift += 8) bare += static_cast<char>(count >> shift & 0xFF);
     return bare + std::string(count, '\0');
@@ -182,13 +183,13 @@ TEST(StorePersistedForm, DamagedImagesAreRefusedAndLeaveTheStoreEmpty) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.what << " (" << c.image.size() << " octets)");
-    TmxStorage storage;
+    Storage storage;
     storage.Add();
     EXPECT_THROW(storage.ReadFrom(c.image), Error);
     EXPECT_EQ(storage.Count(), 0);
     EXPECT_FALSE(storage.Loading());
   }
-  TmxStorage storage;
+  Storage storage;
   storage.ReadFrom(image);
   EXPECT_EQ(storage.Count(), 2);
   storage.ReadFrom(bareItems(1024));

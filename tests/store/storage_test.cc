@@ -15,7 +15,7 @@ namespace {
 using test::Load;
 
 // A store whose items bear `names`, in this order.
-void AddNamed(TmxStorage& storage, const std::vector<std::string>& names) {
+void AddNamed(Storage& storage, const std::vector<std::string>& names) {
   for (const std::string& name : names) storage.Add()->SetName(name);
 }
 
@@ -35,19 +35,19 @@ TEST(StoreNaming, NewItemTakesTheSmallestFreeNumber) {
       {{"mxStoredItem1", "mxStoredItem99999999999999999999999"}, "mxStoredItem2"},
   };
   for (const Case& c : cases) {
-    TmxStorage storage;
+    Storage storage;
     AddNamed(storage, c.existing);
     EXPECT_EQ(storage.Add()->Name(), c.added) << ::testing::PrintToString(c.existing);
   }
 }
 
 TEST(StoreNaming, NewItemIsEmptyAndDefault) {
-  TmxStorage storage;
-  const TmxStoredItem* item = storage.Add();
+  Storage storage;
+  const StoredItem* item = storage.Add();
   EXPECT_EQ(item->Tag(), 0);
   EXPECT_EQ(item->FileName(), "");
   EXPECT_EQ(item->FileSize(), 0);
-  EXPECT_EQ(item->Compression(), clDefault);
+  EXPECT_EQ(item->Compression(), CompressionLevel::kDefault);
   EXPECT_EQ(item->Content(), "");
   EXPECT_EQ(item->Size(), 0);
   EXPECT_EQ(item->Ratio(), "100%");
@@ -70,9 +70,9 @@ TEST(StoreNaming, RenamingIgnoresCaseAndRefusesTakenNames) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.newName);
-    TmxStorage storage;
+    Storage storage;
     AddNamed(storage, {"strFiyatListesi", "strZararListesi"});
-    TmxStoredItem* item = storage.ItemAt(c.position);
+    StoredItem* item = storage.ItemAt(c.position);
     if (c.fails) {
       try {
         item->SetName(c.newName);
@@ -88,9 +88,9 @@ TEST(StoreNaming, RenamingIgnoresCaseAndRefusesTakenNames) {
 }
 
 TEST(StoreItems, ItemAtOutsideTheTableIsNull) {
-  TmxStorage storage;
+  Storage storage;
   AddNamed(storage, {"a", "b"});
-  const TmxStorage& reader = storage;
+  const Storage& reader = storage;
   for (int position : {-1, 2, 6}) {
     EXPECT_EQ(storage.ItemAt(position), nullptr) << position;
     EXPECT_EQ(reader.ItemAt(position), nullptr) << position;
@@ -98,22 +98,15 @@ TEST(StoreItems, ItemAtOutsideTheTableIsNull) {
   EXPECT_EQ(reader.ItemAt(1)->Name(), "b");
 }
 
-TEST(StoreItems, VersionIsFixed) {
-  TmxStorage storage;
-  EXPECT_EQ(storage.Version(), "1.21");
-  storage.SetVersion("9.99");
-  EXPECT_EQ(storage.Version(), "1.21");
-}
-
 TEST(StoreItems, FileNameAndFileSizeAcceptValuesOnlyWhileLoading) {
-  TmxStorage storage;
-  TmxStoredItem* item = storage.Add();
+  Storage storage;
+  StoredItem* item = storage.Add();
   item->SetFileName("x.csv");
   item->SetFileSize(99);
   EXPECT_EQ(item->FileName(), "");
   EXPECT_EQ(item->FileSize(), 0);
   {
-    TmxStorage::LoadScope loading(storage);
+    Storage::LoadScope loading(storage);
     EXPECT_TRUE(storage.Loading());
     item->SetFileName("x.csv");
     item->SetFileSize(99);
@@ -126,14 +119,14 @@ TEST(StoreItems, FileNameAndFileSizeAcceptValuesOnlyWhileLoading) {
 }
 
 TEST(StoreItems, StoreSizesAreTheSumsOfItsItems) {
-  TmxStorage storage;
+  Storage storage;
   EXPECT_EQ(storage.Ratio(), "100%");
   const std::string first = test::SampleOctets(30000);
   const std::string second(5000, 'x');
   Load(storage, storage.Add(), first);
   Load(storage, storage.Add(), second);
-  const TmxStoredItem* a = storage.ItemAt(0);
-  const TmxStoredItem* b = storage.ItemAt(1);
+  const StoredItem* a = storage.ItemAt(0);
+  const StoredItem* b = storage.ItemAt(1);
   EXPECT_EQ(a->FileSize(), 30000);
   EXPECT_EQ(b->FileSize(), 5000);
   EXPECT_EQ(storage.OriginalSize(), 35000);

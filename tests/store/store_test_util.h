@@ -23,21 +23,21 @@ inline void WriteWholeFile(const std::filesystem::path& path, std::string_view o
 }
 
 // Makes the item's content from `octets` at the item's level, as the build does.
-inline void Load(TmxStorage& storage, TmxStoredItem* item, const std::string& octets) {
+inline void Load(Storage& storage, StoredItem* item, const std::string& octets) {
   std::istringstream source(octets);
   storage.LoadFromStream(item, &source);
 }
 
-// Puts `content` into the item unchecked, as stored octets of `level`: loaded raw under clNone,
+// Puts `content` into the item unchecked, as stored octets of `level`: loaded raw under kNone,
 // then relabelled while the store counts as being read, which does not re-encode.
-inline void SetRawContent(TmxStorage& storage, TmxStoredItem* item, const std::string& content,
-                          TCompressionLevel level) {
+inline void SetRawContent(Storage& storage, StoredItem* item, const std::string& content,
+                          CompressionLevel level) {
   {
-    TmxStorage::LoadScope raw(storage);
-    item->SetCompression(clNone);
+    Storage::LoadScope raw(storage);
+    item->SetCompression(CompressionLevel::kNone);
   }
   Load(storage, item, content);
-  TmxStorage::LoadScope raw(storage);
+  Storage::LoadScope raw(storage);
   item->SetCompression(level);
 }
 

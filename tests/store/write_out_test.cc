@@ -61,25 +61,28 @@ std::string Hex2(const std::string& octets) {
 
 TEST(StoreWriteOut, EveryLevelRoundTripsThroughAFile) {
   struct Level {
-    TCompressionLevel level;
+    CompressionLevel level;
     const char* streamHeader;  // nullptr: the content is the file itself
   };
-  const Level levels[] = {
-      {clNone, nullptr}, {clFastest, "78 01"}, {clDefault, "78 9C"}, {clMax, "78 DA"}};
+  const Level levels[] = {{CompressionLevel::kNone, nullptr},
+                          {CompressionLevel::kFastest, "78 01"},
+                          {CompressionLevel::kDefault, "78 9C"},
+                          {CompressionLevel::kMax, "78 DA"}};
   // Larger than one piece of the write-out buffer, so the file leaves in several pieces.
   const std::string files[] = {"x", "reference list\r\n8699999999999\r\n", SampleOctets(200000)};
   ScratchDir dir;
   const auto path = dir.path() / "out.bin";
   for (const Level& l : levels) {
     for (const std::string& file : files) {
-      SCOPED_TRACE(::testing::Message() << "level " << l.level << ", " << file.size() << " octets");
-      TmxStorage storage;
-      TmxStoredItem* item = storage.Add();
+      SCOPED_TRACE(::testing::Message()
+                   << "level " << static_cast<int>(l.level) << ", " << file.size() << " octets");
+      Storage storage;
+      StoredItem* item = storage.Add();
       item->SetCompression(l.level);
       Load(storage, item, file);
       if (l.streamHeader == nullptr) {
         EXPECT_EQ(item->Content(), file);
-        EXPECT_EQ(item->FileSize(), 0);  // clNone leaves FileSize alone
+        EXPECT_EQ(item->FileSize(), 0);  // kNone leaves FileSize alone
       } else {
         EXPECT_EQ(Hex2(item->Content()), l.streamHeader);
         EXPECT_EQ(Inflated(item->Content()),
@@ -96,8 +99,8 @@ TEST(StoreWriteOut, ReplacesALongerFileWithoutATail) {
   ScratchDir dir;
   const auto path = dir.path() / "srvfiyat.csv";
   WriteWholeFile(path, std::string(100000, 'Z'));
-  TmxStorage storage;
-  TmxStoredItem* item = storage.Add();
+  Storage storage;
+  StoredItem* item = storage.Add();
   Load(storage, item, "8690000000001\r\n");
   storage.SaveToFile(item, path);
   storage.SaveToFile(item, path);
@@ -105,8 +108,8 @@ TEST(StoreWriteOut, ReplacesALongerFileWithoutATail) {
 }
 
 TEST(StoreWriteOut, StreamGetsTheFileAtItsCurrentPosition) {
-  TmxStorage storage;
-  TmxStoredItem* item = storage.Add();
+  Storage storage;
+  StoredItem* item = storage.Add();
   Load(storage, item, "GTIN");
   std::ostringstream out;
   out << "before:";
@@ -155,9 +158,9 @@ TEST(StoreWriteOut, StoredContentDecidesWhatComesOut) {
   const auto path = dir.path() / "item.bin";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TmxStorage storage;
-    TmxStoredItem* item = storage.Add();
-    SetRawContent(storage, item, c.content, clDefault);
+    Storage storage;
+    StoredItem* item = storage.Add();
+    SetRawContent(storage, item, c.content, CompressionLevel::kDefault);
     WriteWholeFile(path, "old contents");
     try {
       storage.SaveToFile(item, path);
@@ -190,8 +193,8 @@ TEST(StoreWriteOut, FailuresNameTheFileAndTheReasonAndLeaveNothing) {
   const std::filesystem::path missing = dir.path() / "Rapor_\xC4\x9F";
   const std::filesystem::path folderInPlace = dir.path() / "srvKKI.csv";
   std::filesystem::create_directory(folderInPlace);
-  TmxStorage storage;
-  TmxStoredItem* item = storage.Add();
+  Storage storage;
+  StoredItem* item = storage.Add();
   Load(storage, item, "data");
   struct Case {
     std::filesystem::path target;
@@ -232,15 +235,15 @@ TEST(StoreWriteOut, FailuresNameTheFileAndTheReasonAndLeaveNothing) {
 
 TEST(StoreWriteOut, NoItemIsAnError) {
   ScratchDir dir;
-  TmxStorage storage;
+  Storage storage;
   EXPECT_THROW(storage.SaveToFile(storage.ItemAt(0), dir.path() / "x"), Error);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "x"));
 }
 
 // A destination that fails says why: a full disk is told apart from other failures.
 TEST(StoreWriteOut, FailingDestinationIsAWriteErrorOfItsKind) {
-  TmxStorage storage;
-  TmxStoredItem* item = storage.Add();
+  Storage storage;
+  StoredItem* item = storage.Add();
   Load(storage, item, SampleOctets(1 << 20));
   std::ofstream full("/dev/full", std::ios::binary);
   ASSERT_TRUE(full.is_open());
@@ -255,8 +258,8 @@ TEST(StoreWriteOut, FailingDestinationIsAWriteErrorOfItsKind) {
 }
 
 TEST(StoreWriteOut, NoSourceOrEmptySourceLeavesTheItemEmpty) {
-  TmxStorage storage;
-  TmxStoredItem* item = storage.Add();
+  Storage storage;
+  StoredItem* item = storage.Add();
   for (bool noSource : {true, false}) {
     Load(storage, item, "abc");
     ASSERT_EQ(item->FileSize(), 3);
@@ -269,20 +272,20 @@ TEST(StoreWriteOut, NoSourceOrEmptySourceLeavesTheItemEmpty) {
 
 TEST(StoreWriteOut, ChangingTheLevelReEncodes) {
   const std::string file = SampleOctets(100000);
-  TmxStorage storage;
-  TmxStoredItem* item = storage.Add();
+  Storage storage;
+  StoredItem* item = storage.Add();
   Load(storage, item, file);
   const std::string asDefault = item->Content();
 
-  item->SetCompression(clNone);
+  item->SetCompression(CompressionLevel::kNone);
   EXPECT_EQ(item->Content(), file);
   EXPECT_EQ(item->FileSize(), 100000);
 
-  item->SetCompression(clMax);
+  item->SetCompression(CompressionLevel::kMax);
   EXPECT_EQ(Hex2(item->Content()), "78 DA");
   EXPECT_EQ(item->FileSize(), 100000);
 
-  item->SetCompression(clDefault);
+  item->SetCompression(CompressionLevel::kDefault);
   EXPECT_EQ(item->Content(), asDefault);
   EXPECT_EQ(Hex2(item->Content()), "78 9C");
 

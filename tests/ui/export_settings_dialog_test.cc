@@ -16,6 +16,7 @@
 #include "output/export/html_report_exporter.h"
 #include "output/export/text_report_exporter.h"
 #include "ui/export_settings_dialog.h"
+#include "ui/report_exports.h"
 
 namespace tolvar {
 namespace {
@@ -98,10 +99,10 @@ TEST_F(ExportSettingsDialogTest, EachFormatShowsItsOwnOptions) {
     SCOPED_TRACE(c.picture);
     ExportSettingsDialog dialog(c.exporter, s);
     dialog.show();
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dışa aktar: ") + c.exporter.formatName());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dışa aktar: ") + FormatName(c.exporter.Format()));
     EXPECT_TRUE(dialog.fileEdit()->isVisible());
     EXPECT_TRUE(dialog.fileEdit()->text().endsWith(QStringLiteral("Stok Zararı Faturası.") +
-                                                   c.exporter.fileSuffix()));
+                                                   FormatSuffix(c.exporter.Format())));
     for (QWidget* option : std::initializer_list<QWidget*>{
              dialog.scaleXEdit(), dialog.scaleYEdit(), dialog.pageBreaksBox(),
              dialog.emptyLinesBox(), dialog.leadingSpacesBox(), dialog.printAfterBox()}) {

@@ -1,13 +1,12 @@
-// pack_store: packs files into a TmxStorage at build time and writes its persisted form as a C++
-// source file that defines tolvar::EmbeddedStoreImage() (store/embedded_store_image.h).
+// pack_store: packs the files of the embedded store into a Storage at build time and writes its
+// persisted form as a C++ source file that defines tolvar::EmbeddedStoreImage()
+// (store/embedded_store_image.h).
 //
-//   pack_store --output FILE.cc ITEM...
+//   pack_store --output FILE.cc --data DIR
 //
-// Each ITEM appends one item, in the order given:
-//   NAME=PATH                 the file at PATH, deflated at clDefault, named NAME, with PATH's
-//                             file name as its FileName
-//   --missing NAME=FILENAME   an item with empty content that holds the position of a file not
-//                             yet supplied
+// The items are those of store/embedded_store_items.h, in its order: each is the file of its
+// name in DIR, deflated at kDefault, with that file name as its FileName. A file that DIR lacks
+// gives an item with empty content that holds the position until the file is supplied.
 // Exit status 0 on success, 1 after printing the failure to stderr.
 #include <filesystem>
 #include <fstream>
@@ -15,41 +14,27 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/error.h"
+#include "store/embedded_store_items.h"
 #include "store/storage.h"
 
 namespace {
 
-constexpr const char kUsage[] =
-    "usage: pack_store --output FILE.cc [NAME=PATH | --missing NAME=FILENAME]...";
+constexpr const char kUsage[] = "usage: pack_store --output FILE.cc --data DIR";
 
-struct Entry {
-  std::string name;
-  std::string path;  // a file name only, for a missing file
-  bool missing = false;
-};
-
-Entry ParseEntry(std::string_view argument, bool missing) {
-  const std::size_t equals = argument.find('=');
-  if (equals == std::string_view::npos || equals == 0 || equals + 1 == argument.size()) {
-    throw tolvar::Error("bad item \"" + std::string(argument) + "\"; " + kUsage);
-  }
-  return Entry{std::string(argument.substr(0, equals)), std::string(argument.substr(equals + 1)),
-               missing};
-}
-
-void AddItem(tolvar::TmxStorage& storage, const Entry& entry) {
-  tolvar::TmxStoredItem* item = storage.Add();
+void AddItem(tolvar::Storage& storage, const tolvar::EmbeddedStoreItem& entry,
+             const std::filesystem::path& dataDir) {
+  tolvar::StoredItem* item = storage.Add();
   item->SetName(entry.name);
   {
-    tolvar::TmxStorage::LoadScope recording(storage);
-    item->SetFileName(std::filesystem::path(entry.path).filename().string());
+    tolvar::Storage::LoadScope recording(storage);
+    item->SetFileName(entry.fileName);
   }
-  if (entry.missing) return;
-  std::ifstream file(entry.path, std::ios::binary);
-  if (!file) throw tolvar::Error("cannot open \"" + entry.path + "\"");
+  const std::filesystem::path path = dataDir / entry.fileName;
+  if (!std::filesystem::exists(path)) return;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw tolvar::Error("cannot open \"" + path.string() + "\"");
   storage.LoadFromStream(item, &file);
 }
 
@@ -82,23 +67,23 @@ void WriteText(const std::string& path, const std::string& text) {
 
 int Run(int argc, char** argv) {
   std::string output;
-  std::vector<Entry> entries;
+  std::string dataDir;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument == "--output" && i + 1 < argc) {
       output = argv[++i];
-    } else if (argument == "--missing" && i + 1 < argc) {
-      entries.push_back(ParseEntry(argv[++i], true));
-    } else if (argument.starts_with("--")) {
-      throw tolvar::Error(std::string("unknown option ") + argv[i] + "; " + kUsage);
+    } else if (argument == "--data" && i + 1 < argc) {
+      dataDir = argv[++i];
     } else {
-      entries.push_back(ParseEntry(argument, false));
+      throw tolvar::Error(std::string("unknown argument ") + argv[i] + "; " + kUsage);
     }
   }
-  if (output.empty()) throw tolvar::Error(kUsage);
+  if (output.empty() || dataDir.empty()) throw tolvar::Error(kUsage);
 
-  tolvar::TmxStorage storage;
-  for (const Entry& entry : entries) AddItem(storage, entry);
+  tolvar::Storage storage;
+  for (const tolvar::EmbeddedStoreItem& entry : tolvar::kEmbeddedStoreItems) {
+    AddItem(storage, entry, dataDir);
+  }
   std::ostringstream image;
   storage.WriteTo(image);
   WriteText(output, SourceText(image.str()));
