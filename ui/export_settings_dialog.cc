@@ -36,7 +36,7 @@ ExportSettingsDialog::ExportSettingsDialog(ReportExporter& exporter, QSettings& 
                                                FormatSuffix(exporter.Format())));
   file_->setMinimumWidth(380);
   auto* browse = new QPushButton(QStringLiteral("Gözat…"));
-  connect(browse, &QPushButton::clicked, this, &ExportSettingsDialog::chooseFile);
+  connect(browse, &QPushButton::clicked, this, &ExportSettingsDialog::ChooseFile);
   auto* fileRow = new QHBoxLayout;
   fileRow->addWidget(file_);
   fileRow->addWidget(browse);
@@ -51,12 +51,12 @@ ExportSettingsDialog::ExportSettingsDialog(ReportExporter& exporter, QSettings& 
       box->setRange(0.5, 3.0);
       box->setSingleStep(0.1);
       box->setDecimals(1);
-      box->setValue(settings_.value(key(name), value).toDouble());
+      box->setValue(settings_.value(Key(name), value).toDouble());
       return box;
     };
     auto check = [this](const QString& label, const char* name, bool value) {
       auto* box = new QCheckBox(label);
-      box->setChecked(settings_.value(key(name), value).toBool());
+      box->setChecked(settings_.value(Key(name), value).toBool());
       return box;
     };
     scaleX_ = scale("YatayOlcek", defaults.scaleX);
@@ -79,7 +79,7 @@ ExportSettingsDialog::ExportSettingsDialog(ReportExporter& exporter, QSettings& 
     separator_->addItem(QStringLiteral("Noktalı virgül (;)"), QStringLiteral(";"));
     separator_->addItem(QStringLiteral("Virgül (,)"), QStringLiteral(","));
     separator_->addItem(QStringLiteral("Sekme"), QStringLiteral("\t"));
-    const int saved = separator_->findData(settings_.value(key("Ayirici"), QStringLiteral(";")));
+    const int saved = separator_->findData(settings_.value(Key("Ayirici"), QStringLiteral(";")));
     separator_->setCurrentIndex(saved >= 0 ? saved : 0);
     form->addRow(QStringLiteral("Ayırıcı:"), separator_);
     form->addRow(QString(), new QLabel(QStringLiteral("UTF-8 (Türkçe harfler için imli).")));
@@ -103,11 +103,11 @@ ExportSettingsDialog::ExportSettingsDialog(ReportExporter& exporter, QSettings& 
   layout->addWidget(buttons);
 }
 
-QString ExportSettingsDialog::key(const char* name) const {
+QString ExportSettingsDialog::Key(const char* name) const {
   return QStringLiteral("Disari/%1/%2").arg(FormatSuffix(exporter_.Format()), QLatin1String(name));
 }
 
-void ExportSettingsDialog::chooseFile() {
+void ExportSettingsDialog::ChooseFile() {
   const QString suffix = FormatSuffix(exporter_.Format());
   const QString chosen = QFileDialog::getSaveFileName(
       this, windowTitle(), file_->text(),
@@ -140,17 +140,17 @@ void ExportSettingsDialog::accept() {
     options.emptyLines = emptyLines_->isChecked();
     options.leadingSpaces = leadingSpaces_->isChecked();
     text->setOptions(options);
-    settings_.setValue(key("YatayOlcek"), options.scaleX);
-    settings_.setValue(key("DikeyOlcek"), options.scaleY);
-    settings_.setValue(key("SayfaSonlari"), options.pageBreaks);
-    settings_.setValue(key("BosSatirlar"), options.emptyLines);
-    settings_.setValue(key("BastakiBosluklar"), options.leadingSpaces);
-    settings_.setValue(key("Yazdir"), printAfter_->isChecked());
+    settings_.setValue(Key("YatayOlcek"), options.scaleX);
+    settings_.setValue(Key("DikeyOlcek"), options.scaleY);
+    settings_.setValue(Key("SayfaSonlari"), options.pageBreaks);
+    settings_.setValue(Key("BosSatirlar"), options.emptyLines);
+    settings_.setValue(Key("BastakiBosluklar"), options.leadingSpaces);
+    settings_.setValue(Key("Yazdir"), printAfter_->isChecked());
   } else if (auto* csv = dynamic_cast<CsvReportExporter*>(&exporter_)) {
     CsvReportOptions options;
     options.separator = separator_->currentData().toString().at(0);
     csv->setOptions(options);
-    settings_.setValue(key("Ayirici"), separator_->currentData().toString());
+    settings_.setValue(Key("Ayirici"), separator_->currentData().toString());
   }
   const QString path = QString::fromStdU16String(target().u16string());
   settings_.setValue(QStringLiteral("Disari/Klasor"), QFileInfo(path).absolutePath());

@@ -42,8 +42,8 @@ class ExportSettingsDialog : public QDialog {
   QComboBox* separatorBox() const { return separator_; }
 
  private:
-  void chooseFile();
-  QString key(const char* name) const;
+  void ChooseFile();
+  QString Key(const char* name) const;
 
   ReportExporter& exporter_;
   QSettings& settings_;

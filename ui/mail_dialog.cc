@@ -78,15 +78,15 @@ MailDialog::MailDialog(QSettings& settings, PasswordStore& passwords,
   layout->addWidget(buttons);
   resize(520, sizeHint().height());
 
-  loadPassword();
+  LoadPassword();
   // A stored password goes at the first keystroke that changes its account; the key store is
   // asked for the new account's password only once an edit is finished, not at every key.
-  connect(host_, &QLineEdit::textChanged, this, &MailDialog::dropForeignPassword);
-  connect(login_, &QLineEdit::textChanged, this, &MailDialog::dropForeignPassword);
-  connect(port_, &QSpinBox::valueChanged, this, &MailDialog::dropForeignPassword);
-  connect(host_, &QLineEdit::editingFinished, this, &MailDialog::accountChanged);
-  connect(login_, &QLineEdit::editingFinished, this, &MailDialog::accountChanged);
-  connect(port_, &QSpinBox::editingFinished, this, &MailDialog::accountChanged);
+  connect(host_, &QLineEdit::textChanged, this, &MailDialog::DropForeignPassword);
+  connect(login_, &QLineEdit::textChanged, this, &MailDialog::DropForeignPassword);
+  connect(port_, &QSpinBox::valueChanged, this, &MailDialog::DropForeignPassword);
+  connect(host_, &QLineEdit::editingFinished, this, &MailDialog::AccountChanged);
+  connect(login_, &QLineEdit::editingFinished, this, &MailDialog::AccountChanged);
+  connect(port_, &QSpinBox::editingFinished, this, &MailDialog::AccountChanged);
   connect(password_, &QLineEdit::textEdited, this, [this] { filledFrom_.clear(); });
   // The usual port of the other kind of TLS goes with a change of kind.
   connect(security_, &QComboBox::currentIndexChanged, this, [this] {
@@ -97,19 +97,19 @@ MailDialog::MailDialog(QSettings& settings, PasswordStore& passwords,
   });
 }
 
-void MailDialog::dropForeignPassword() {
+void MailDialog::DropForeignPassword() {
   if (filledFrom_.isEmpty() || filledFrom_ == mailSettings().PasswordKey()) return;
   password_->clear();
   filledFrom_.clear();
 }
 
-void MailDialog::accountChanged() {
-  dropForeignPassword();
+void MailDialog::AccountChanged() {
+  DropForeignPassword();
   // A password the user typed stays; an empty box takes the new account's stored one.
-  if (password_->text().isEmpty()) loadPassword();
+  if (password_->text().isEmpty()) LoadPassword();
 }
 
-void MailDialog::loadPassword() {
+void MailDialog::LoadPassword() {
   const MailSettings current = mailSettings();
   if (current.login.isEmpty() || current.host.isEmpty()) return;
   const PasswordStore::Entry stored = passwords_.Read(current.PasswordKey());
@@ -194,7 +194,7 @@ void MailDialog::accept() {
   QDialog::accept();
 }
 
-void MailDialog::storePasswordAfterSend() {
+void MailDialog::StorePasswordAfterSend() {
   const MailSettings m = mailSettings();
   if (m.login.isEmpty() || !m.rememberPassword) return;
   if (!passwords_.Write(m.PasswordKey(), password())) {

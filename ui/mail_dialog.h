@@ -49,7 +49,7 @@ class MailDialog : public QDialog {
 
   // After a send that succeeded: keeps the password in the key store under the account's key
   // when the user lets it (and says so when the store cannot keep it).
-  void storePasswordAfterSend();
+  void StorePasswordAfterSend();
 
   // For tests and for the window: the fields.
   QLineEdit* hostEdit() const { return host_; }
@@ -67,12 +67,12 @@ class MailDialog : public QDialog {
   QLabel* passwordNote() const { return passwordNote_; }
 
  private:
-  void loadPassword();
+  void LoadPassword();
   // The server, the port or the login changed: a password the key store gave for the old ones
   // goes (dropForeignPassword, at once), and once the edit is finished the new ones' password
   // is looked up (accountChanged).
-  void dropForeignPassword();
-  void accountChanged();
+  void DropForeignPassword();
+  void AccountChanged();
 
   QSettings& settings_;
   PasswordStore& passwords_;

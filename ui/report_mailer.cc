@@ -43,7 +43,7 @@ bool MailReport(QWidget* parent, const PreparedReport& report,
           [&] { SmtpMailSender().Send(account, message); })) {
     return false;
   }
-  dialog.storePasswordAfterSend();
+  dialog.StorePasswordAfterSend();
   QMessageBox::information(parent, title,
                            QStringLiteral("E-posta gönderildi: %1").arg(message.to.join(", ")));
   return true;

@@ -100,28 +100,28 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report,
   layout->addWidget(findBar_);
   connect(findText_, &QLineEdit::returnPressed, this, [this] {
     if (!hits_.empty() && findText_->text() == lastSearch_) {
-      findNext();
+      FindNext();
     } else {
-      find(findText_->text());
+      Find(findText_->text());
     }
   });
   connect(findNextButton, &QPushButton::clicked, this, [this] {
     if (findText_->text() != lastSearch_) {
-      find(findText_->text());
+      Find(findText_->text());
     } else {
-      findNext();
+      FindNext();
     }
   });
   connect(findPreviousButton, &QPushButton::clicked, this, [this] {
     if (findText_->text() != lastSearch_) {
-      find(findText_->text());
+      Find(findText_->text());
     } else {
-      findPrevious();
+      FindPrevious();
     }
   });
   connect(findClose, &QToolButton::clicked, this, [this] {
     findBar_->hide();
-    find(QString());
+    Find(QString());
   });
 
   auto* splitter = new QSplitter(this);
@@ -135,7 +135,7 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report,
   thumbnails_->setFixedWidth(kThumbnailWidth + 40);
   thumbnails_->hide();
   connect(thumbnails_, &QListWidget::currentRowChanged, this, [this](int row) {
-    if (row >= 0 && row != page_) showPage(row);
+    if (row >= 0 && row != page_) ShowPage(row);
   });
   scrollArea_ = new QScrollArea(splitter);
   scrollArea_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -147,9 +147,9 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report,
   splitter->setStretchFactor(1, 1);
   layout->addWidget(splitter, 1);
 
-  buildToolBar();
-  buildShortcuts();
-  reportChanged();
+  BuildToolBar();
+  BuildShortcuts();
+  ReportChanged();
   // The preview opens maximised. Where no window manager maximises it, it still covers the
   // screen's work area.
   const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
@@ -159,7 +159,7 @@ ReportPreviewDialog::ReportPreviewDialog(PreparedReport report,
 
 ReportPreviewDialog::~ReportPreviewDialog() = default;
 
-void ReportPreviewDialog::buildToolBar() {
+void ReportPreviewDialog::BuildToolBar() {
   // Icons with their full names as tool tips, text only on the buttons used most, so that the
   // whole bar fits a 1024 pixel wide screen.
   QStyle* s = style();
@@ -180,17 +180,17 @@ void ReportPreviewDialog::buildToolBar() {
   const QPalette colours = palette();
 
   QAction* print = add(
-      GlyphIcon(Glyph::kPrint, colours), QStringLiteral("Yazdır"), [this] { this->print(); },
+      GlyphIcon(Glyph::kPrint, colours), QStringLiteral("Yazdır"), [this] { this->Print(); },
       QKeySequence(Qt::CTRL | Qt::Key_P));
   withText(print, Qt::ToolButtonTextBesideIcon);
   add(GlyphIcon(Glyph::kPageSetup, colours), QStringLiteral("Sayfa ayarları"),
-      [this] { pageSetup(); });
+      [this] { PageSetup(); });
   toolBar_->addSeparator();
 
   add(s->standardIcon(QStyle::SP_DialogOpenButton), QStringLiteral("Hazırlanmış rapor aç"),
-      [this] { openFromFile(); });
+      [this] { OpenFromFile(); });
   add(s->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("Hazırlanmış raporu kaydet"),
-      [this] { save(); });
+      [this] { Save(); });
   exportMenu_ = new QMenu(QStringLiteral("Dışa aktar"), this);
   exportButton_ = new QToolButton(toolBar_);
   exportButton_->setText(QStringLiteral("Dışa aktar"));
@@ -217,17 +217,17 @@ void ReportPreviewDialog::buildToolBar() {
   }
   toolBar_->addSeparator();
 
-  add(GlyphIcon(Glyph::kZoomOut, colours), QStringLiteral("Uzaklaştır"), [this] { zoomOut(); });
+  add(GlyphIcon(Glyph::kZoomOut, colours), QStringLiteral("Uzaklaştır"), [this] { ZoomOut(); });
   zoomLabel_ = new QLabel(toolBar_);
   zoomLabel_->setToolTip(QStringLiteral("Büyütme"));
   zoomLabel_->setMinimumWidth(zoomLabel_->fontMetrics().horizontalAdvance(QStringLiteral("%400")) +
                               8);
   zoomLabel_->setAlignment(Qt::AlignCenter);
   toolBar_->addWidget(zoomLabel_);
-  add(GlyphIcon(Glyph::kZoomIn, colours), QStringLiteral("Yakınlaştır"), [this] { zoomIn(); });
+  add(GlyphIcon(Glyph::kZoomIn, colours), QStringLiteral("Yakınlaştır"), [this] { ZoomIn(); });
   add(GlyphIcon(Glyph::kFitWidth, colours), QStringLiteral("Sayfa genişliği"),
-      [this] { fitWidth(); });
-  add(GlyphIcon(Glyph::kFitPage, colours), QStringLiteral("Tüm sayfa"), [this] { fitPage(); });
+      [this] { FitWidth(); });
+  add(GlyphIcon(Glyph::kFitPage, colours), QStringLiteral("Tüm sayfa"), [this] { FitPage(); });
   toolBar_->addSeparator();
 
   QAction* thumbnails =
@@ -241,28 +241,28 @@ void ReportPreviewDialog::buildToolBar() {
     }
   });
   fullScreen_ = add(s->standardIcon(QStyle::SP_TitleBarMaxButton), QStringLiteral("Tam ekran"),
-                    [this] { toggleFullScreen(); });
+                    [this] { ToggleFullScreen(); });
   fullScreen_->setCheckable(true);
   add(
       s->standardIcon(QStyle::SP_FileDialogContentsView), QStringLiteral("Bul"),
-      [this] { showFindBar(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
+      [this] { ShowFindBar(); }, QKeySequence(Qt::CTRL | Qt::Key_F));
   toolBar_->addSeparator();
 
   add(s->standardIcon(QStyle::SP_MediaSkipBackward), QStringLiteral("İlk sayfa"),
-      [this] { firstPage(); }, QKeySequence(Qt::Key_Home));
+      [this] { FirstPage(); }, QKeySequence(Qt::Key_Home));
   add(s->standardIcon(QStyle::SP_MediaSeekBackward), QStringLiteral("Önceki sayfa"),
-      [this] { previousPage(); }, QKeySequence(Qt::Key_PageUp));
+      [this] { PreviousPage(); }, QKeySequence(Qt::Key_PageUp));
   pageNumber_ = new QSpinBox(toolBar_);
   pageNumber_->setKeyboardTracking(false);
   pageNumber_->setToolTip(QStringLiteral("Sayfa"));
   toolBar_->addWidget(pageNumber_);
   pageTotal_ = new QLabel(toolBar_);
   toolBar_->addWidget(pageTotal_);
-  connect(pageNumber_, &QSpinBox::valueChanged, this, [this](int value) { showPage(value - 1); });
+  connect(pageNumber_, &QSpinBox::valueChanged, this, [this](int value) { ShowPage(value - 1); });
   add(s->standardIcon(QStyle::SP_MediaSeekForward), QStringLiteral("Sonraki sayfa"),
-      [this] { nextPage(); }, QKeySequence(Qt::Key_PageDown));
+      [this] { NextPage(); }, QKeySequence(Qt::Key_PageDown));
   add(s->standardIcon(QStyle::SP_MediaSkipForward), QStringLiteral("Son sayfa"),
-      [this] { lastPage(); }, QKeySequence(Qt::Key_End));
+      [this] { LastPage(); }, QKeySequence(Qt::Key_End));
 
   // Kapat at the far end.
   auto* gap = new QWidget(toolBar_);
@@ -274,21 +274,21 @@ void ReportPreviewDialog::buildToolBar() {
   withText(close, Qt::ToolButtonTextBesideIcon);
 }
 
-void ReportPreviewDialog::buildShortcuts() {
+void ReportPreviewDialog::BuildShortcuts() {
   auto bind = [this](const QKeySequence& key, auto slot) {
     auto* shortcut = new QShortcut(key, this);
     connect(shortcut, &QShortcut::activated, this, slot);
   };
-  bind(QKeySequence(Qt::Key_PageDown), [this] { nextPage(); });
-  bind(QKeySequence(Qt::Key_PageUp), [this] { previousPage(); });
-  bind(QKeySequence(Qt::Key_Home), [this] { firstPage(); });
-  bind(QKeySequence(Qt::Key_End), [this] { lastPage(); });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { print(); });
-  bind(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { showFindBar(); });
+  bind(QKeySequence(Qt::Key_PageDown), [this] { NextPage(); });
+  bind(QKeySequence(Qt::Key_PageUp), [this] { PreviousPage(); });
+  bind(QKeySequence(Qt::Key_Home), [this] { FirstPage(); });
+  bind(QKeySequence(Qt::Key_End), [this] { LastPage(); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { Print(); });
+  bind(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { ShowFindBar(); });
   // Esc closes the dialog (QDialog's own key handling).
 }
 
-void ReportPreviewDialog::reportChanged() {
+void ReportPreviewDialog::ReportChanged() {
   page_ = 0;
   hits_.clear();
   hit_ = -1;
@@ -299,12 +299,12 @@ void ReportPreviewDialog::reportChanged() {
   pageTotal_->setText(QStringLiteral(" / %1 ").arg(pageCount()));
   paper_ = PaperLayout(report_);
   printer_->setPageLayout(paper_);
-  updateThumbnails();
-  updateZoomLabel();
-  updatePage();
+  UpdateThumbnails();
+  UpdateZoomLabel();
+  UpdatePage();
 }
 
-void ReportPreviewDialog::updateThumbnails() {
+void ReportPreviewDialog::UpdateThumbnails() {
   thumbnails_->blockSignals(true);
   thumbnails_->clear();
   const QSize size(kThumbnailWidth, static_cast<int>(kThumbnailWidth * report_.pageSize.height() /
@@ -326,18 +326,18 @@ void ReportPreviewDialog::updateThumbnails() {
   thumbnails_->blockSignals(false);
 }
 
-void ReportPreviewDialog::showPage(int page) {
+void ReportPreviewDialog::ShowPage(int page) {
   if (pageCount() == 0) return;
   page = std::clamp(page, 0, pageCount() - 1);
   const bool changed = page != page_;
   page_ = page;
-  updatePage();
+  UpdatePage();
   if (changed) {
     scrollArea_->verticalScrollBar()->setValue(0);
   }
 }
 
-void ReportPreviewDialog::updatePage() {
+void ReportPreviewDialog::UpdatePage() {
   if (pageCount() == 0) {
     pageView_->setPage(nullptr, report_.pageSize);
     return;
@@ -363,20 +363,20 @@ void ReportPreviewDialog::updatePage() {
 void ReportPreviewDialog::setZoom(double zoom) {
   zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
   pageView_->setZoom(zoom_);
-  updateZoomLabel();
+  UpdateZoomLabel();
 }
 
-void ReportPreviewDialog::zoomIn() { setZoom(std::round(zoom_ * 4 + 1) / 4); }
+void ReportPreviewDialog::ZoomIn() { setZoom(std::round(zoom_ * 4 + 1) / 4); }
 
-void ReportPreviewDialog::zoomOut() { setZoom(std::round(zoom_ * 4 - 1) / 4); }
+void ReportPreviewDialog::ZoomOut() { setZoom(std::round(zoom_ * 4 - 1) / 4); }
 
-void ReportPreviewDialog::fitWidth() {
+void ReportPreviewDialog::FitWidth() {
   const double available = scrollArea_->viewport()->width() - 24 -
                            scrollArea_->verticalScrollBar()->sizeHint().width();
   setZoom(available / (report_.pageSize.width() * pageView_->pixelsPerMillimetre()));
 }
 
-void ReportPreviewDialog::fitPage() {
+void ReportPreviewDialog::FitPage() {
   const double scale = pageView_->pixelsPerMillimetre();
   const double byWidth = (scrollArea_->viewport()->width() - 24) / (report_.pageSize.width() * scale);
   const double byHeight =
@@ -384,11 +384,11 @@ void ReportPreviewDialog::fitPage() {
   setZoom(std::min(byWidth, byHeight));
 }
 
-void ReportPreviewDialog::updateZoomLabel() {
+void ReportPreviewDialog::UpdateZoomLabel() {
   zoomLabel_->setText(QStringLiteral("%%1").arg(std::lround(zoom_ * 100)));
 }
 
-void ReportPreviewDialog::toggleFullScreen() {
+void ReportPreviewDialog::ToggleFullScreen() {
   if (isFullScreen()) {
     showMaximized();
     fullScreen_->setChecked(false);
@@ -398,13 +398,13 @@ void ReportPreviewDialog::toggleFullScreen() {
   }
 }
 
-void ReportPreviewDialog::showFindBar() {
+void ReportPreviewDialog::ShowFindBar() {
   findBar_->show();
   findText_->setFocus();
   findText_->selectAll();
 }
 
-int ReportPreviewDialog::find(const QString& text) {
+int ReportPreviewDialog::Find(const QString& text) {
   hits_.clear();
   hit_ = -1;
   lastSearch_ = text;
@@ -425,30 +425,30 @@ int ReportPreviewDialog::find(const QString& text) {
     findStatus_->setText(QStringLiteral("Bulunamadı"));
   }
   if (!hits_.empty()) {
-    goToHit(0);
+    GoToHit(0);
   } else {
-    updatePage();
+    UpdatePage();
   }
   return static_cast<int>(hits_.size());
 }
 
-void ReportPreviewDialog::findNext() {
+void ReportPreviewDialog::FindNext() {
   if (hits_.empty()) return;
-  goToHit((hit_ + 1) % static_cast<int>(hits_.size()));
+  GoToHit((hit_ + 1) % static_cast<int>(hits_.size()));
 }
 
-void ReportPreviewDialog::findPrevious() {
+void ReportPreviewDialog::FindPrevious() {
   if (hits_.empty()) return;
   const int count = static_cast<int>(hits_.size());
-  goToHit((hit_ - 1 + count) % count);
+  GoToHit((hit_ - 1 + count) % count);
 }
 
-void ReportPreviewDialog::goToHit(int hit) {
+void ReportPreviewDialog::GoToHit(int hit) {
   hit_ = hit;
   findStatus_->setText(QStringLiteral("%1 / %2").arg(hit + 1).arg(hits_.size()));
   const Hit& where = hits_[static_cast<std::size_t>(hit)];
   page_ = where.page;
-  updatePage();
+  UpdatePage();
   const QRectF box = report_.pages[static_cast<std::size_t>(page_)]
                          .texts[static_cast<std::size_t>(where.text)]
                          .box;
@@ -457,16 +457,16 @@ void ReportPreviewDialog::goToHit(int hit) {
                              static_cast<int>(box.center().y() * scale), 50, 80);
 }
 
-void ReportPreviewDialog::savePreparedReport(const std::filesystem::path& path) const {
+void ReportPreviewDialog::SaveReportFile(const std::filesystem::path& path) const {
   SavePreparedReport(report_, path);
 }
 
-void ReportPreviewDialog::openPreparedReport(const std::filesystem::path& path) {
+void ReportPreviewDialog::OpenReportFile(const std::filesystem::path& path) {
   report_ = OpenPreparedReport(path);
-  reportChanged();
+  ReportChanged();
 }
 
-void ReportPreviewDialog::save() {
+void ReportPreviewDialog::Save() {
   const QString suffix = PreparedReportFileSuffix();
   QString file = QFileDialog::getSaveFileName(
       this, QStringLiteral("Hazırlanmış raporu kaydet"), QStringLiteral("rapor.") + suffix,
@@ -474,19 +474,19 @@ void ReportPreviewDialog::save() {
   if (file.isEmpty()) return;
   if (!file.endsWith(u'.' + suffix, Qt::CaseInsensitive)) file += u'.' + suffix;
   try {
-    savePreparedReport(QStringToPath(file));
+    SaveReportFile(QStringToPath(file));
   } catch (const Error& e) {
     QMessageBox::critical(this, ApplicationTitle(), FromCp1254(e.what()));
   }
 }
 
-void ReportPreviewDialog::openFromFile() {
+void ReportPreviewDialog::OpenFromFile() {
   const QString file = QFileDialog::getOpenFileName(
       this, QStringLiteral("Hazırlanmış rapor aç"), QString(),
       QStringLiteral("Hazırlanmış rapor (*.%1);;Tüm dosyalar (*)").arg(PreparedReportFileSuffix()));
   if (file.isEmpty()) return;
   try {
-    openPreparedReport(QStringToPath(file));
+    OpenReportFile(QStringToPath(file));
   } catch (const Error& e) {
     QMessageBox::critical(this, ApplicationTitle(), FromCp1254(e.what()));
   }

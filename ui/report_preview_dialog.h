@@ -48,61 +48,61 @@ class ReportPreviewDialog : public QDialog {
   int pageCount() const { return static_cast<int>(report_.pages.size()); }
   int currentPage() const { return page_; }  // from 0
 
-  void showPage(int page);
-  void firstPage() { showPage(0); }
-  void previousPage() { showPage(page_ - 1); }
-  void nextPage() { showPage(page_ + 1); }
-  void lastPage() { showPage(pageCount() - 1); }
+  void ShowPage(int page);
+  void FirstPage() { ShowPage(0); }
+  void PreviousPage() { ShowPage(page_ - 1); }
+  void NextPage() { ShowPage(page_ + 1); }
+  void LastPage() { ShowPage(pageCount() - 1); }
 
   double zoom() const { return zoom_; }  // 1 is the paper's real size on the screen
   void setZoom(double zoom);
-  void zoomIn();
-  void zoomOut();
-  void fitWidth();
-  void fitPage();
+  void ZoomIn();
+  void ZoomOut();
+  void FitWidth();
+  void FitPage();
 
   // Finds the texts that contain `text` (letter case ignored) and shows the first hit; returns
   // the number of hits. The hits of the shown page are highlighted.
-  int find(const QString& text);
-  void findNext();
-  void findPrevious();
+  int Find(const QString& text);
+  void FindNext();
+  void FindPrevious();
   const std::vector<Hit>& hits() const { return hits_; }
   int currentHit() const { return hit_; }  // -1 when there is none
 
   // Prints the pages in the printer's page range (all when it has none) onto `printer`, each at
   // its real size. Returns false when the printer cannot be started.
-  bool printTo(QPrinter& printer);
+  bool PrintTo(QPrinter& printer);
   // The printer of the print and page setup commands. Its paper is the report's own page size
   // until the user chooses another in one of their dialogs.
   QPrinter& printer() { return *printer_; }
   // The print command: the print dialog, then the pages onto the chosen printer or file.
-  void print();
+  void Print();
   // The page setup command.
-  void pageSetup();
+  void PageSetup();
 
   // Throws tolvar::Error naming the file.
-  void savePreparedReport(const std::filesystem::path& path) const;
+  void SaveReportFile(const std::filesystem::path& path) const;
   // Shows the opened report in place of the current one. Throws tolvar::Error naming the file.
-  void openPreparedReport(const std::filesystem::path& path);
+  void OpenReportFile(const std::filesystem::path& path);
 
   QMenu* exportMenu() const { return exportMenu_; }
   QToolBar* toolBar() const { return toolBar_; }
   QToolButton* exportButton() const { return exportButton_; }
   QListWidget* thumbnails() const { return thumbnails_; }
-  void toggleFullScreen();
+  void ToggleFullScreen();
 
  private:
-  void buildToolBar();
-  void buildShortcuts();
-  void reportChanged();
-  void updateThumbnails();
-  void updatePage();
-  void updateZoomLabel();
-  void showFindBar();
-  void goToHit(int hit);
-  void keepPaper(bool chosenInDialog);
-  void save();
-  void openFromFile();  // not open(): that is QDialog's window-modal show
+  void BuildToolBar();
+  void BuildShortcuts();
+  void ReportChanged();
+  void UpdateThumbnails();
+  void UpdatePage();
+  void UpdateZoomLabel();
+  void ShowFindBar();
+  void GoToHit(int hit);
+  void KeepPaper(bool chosenInDialog);
+  void Save();
+  void OpenFromFile();  // not open(): that is QDialog's window-modal show
 
   PreparedReport report_;
   std::vector<ReportExportEntry> exports_;

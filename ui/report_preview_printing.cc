@@ -89,7 +89,7 @@ constexpr bool kSystemPrintDialogs = false;
 
 }  // namespace
 
-bool ReportPreviewDialog::printTo(QPrinter& printer) {
+bool ReportPreviewDialog::PrintTo(QPrinter& printer) {
   printer.setFullPage(true);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
@@ -111,7 +111,7 @@ bool ReportPreviewDialog::printTo(QPrinter& printer) {
   return painter.end();
 }
 
-void ReportPreviewDialog::keepPaper(bool chosenInDialog) {
+void ReportPreviewDialog::KeepPaper(bool chosenInDialog) {
   if (chosenInDialog || kSystemPrintDialogs) {
     paper_ = printer_->pageLayout();
   } else {
@@ -119,7 +119,7 @@ void ReportPreviewDialog::keepPaper(bool chosenInDialog) {
   }
 }
 
-void ReportPreviewDialog::print() {
+void ReportPreviewDialog::Print() {
   printer_->setPageLayout(paper_);
   QPrintDialog dialog(printer_.get(), this);
   dialog.setWindowTitle(QStringLiteral("Yazdır"));
@@ -129,20 +129,20 @@ void ReportPreviewDialog::print() {
     printer_->setPageLayout(paper_);
     return;
   }
-  keepPaper(watch->chosen());
-  if (!printTo(*printer_)) {
+  KeepPaper(watch->chosen());
+  if (!PrintTo(*printer_)) {
     QMessageBox::critical(this, ApplicationTitle(),
                           QStringLiteral("Yazıcı başlatılamadı: %1").arg(printer_->printerName()));
   }
 }
 
-void ReportPreviewDialog::pageSetup() {
+void ReportPreviewDialog::PageSetup() {
   printer_->setPageLayout(paper_);
   QPageSetupDialog dialog(printer_.get(), this);
   dialog.setWindowTitle(QStringLiteral("Sayfa ayarları"));
   const auto* watch = new PaperChoiceWatch(&dialog);
   if (dialog.exec() == QDialog::Accepted) {
-    keepPaper(watch->chosen());
+    KeepPaper(watch->chosen());
   } else {
     printer_->setPageLayout(paper_);
   }

@@ -105,7 +105,7 @@ TEST_F(MailDialogTest, RemembersEverythingButThePasswordWhichGoesToTheKeyStore) 
               QStringList({"depo@example.com", "muhasebe@example.com"}));
     // Kept only once a send with it has worked: a wrong password is never stored.
     EXPECT_TRUE(store.entries.isEmpty());
-    dialog.storePasswordAfterSend();
+    dialog.StorePasswordAfterSend();
   }
   // The settings file never holds the password.
   QFile ini(folder_.filePath(QStringLiteral("tolvar.ini")));
@@ -139,7 +139,7 @@ TEST_F(MailDialogTest, AStoredPasswordStaysWithItsAccount) {
     MailDialog dialog(s, store, kFormats);
     Fill(dialog);
     dialog.accept();
-    dialog.storePasswordAfterSend();
+    dialog.StorePasswordAfterSend();
   }
   QSettings s = settings();
   MailDialog dialog(s, store, kFormats);
@@ -182,7 +182,7 @@ TEST_F(MailDialogTest, AStoredPasswordStaysWithItsAccount) {
   dialog.hostEdit()->setText(QStringLiteral("yeni.example.com"));
   QTest::keyClicks(dialog.passwordEdit(), QStringLiteral("yeni"));
   dialog.accept();
-  dialog.storePasswordAfterSend();
+  dialog.StorePasswordAfterSend();
   EXPECT_EQ(store.entries.value(QStringLiteral("smtp:eczane@yeni.example.com:587")),
             QStringLiteral("yeni"));
   EXPECT_EQ(store.entries.value(QStringLiteral("smtp:eczane@posta.example.com:587")),
@@ -220,7 +220,7 @@ TEST_F(MailDialogTest, WithoutAKeyStoreThePasswordIsAskedAgain) {
     Fill(dialog);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    dialog.storePasswordAfterSend();
+    dialog.StorePasswordAfterSend();
   }
   QSettings s = settings();
   MailDialog again(s, missing, kFormats);

@@ -72,14 +72,14 @@ TEST(ReportPreviewDialog, PagesKeysAndZoom) {
   ASSERT_NE(splitter, nullptr);
   EXPECT_EQ(splitter->sizes().value(0), dialog.thumbnails()->width());
 
-  dialog.zoomIn();
+  dialog.ZoomIn();
   EXPECT_DOUBLE_EQ(dialog.zoom(), 1.25);
-  dialog.zoomOut();
-  dialog.zoomOut();
+  dialog.ZoomOut();
+  dialog.ZoomOut();
   EXPECT_DOUBLE_EQ(dialog.zoom(), 0.75);
-  dialog.fitPage();
+  dialog.FitPage();
   const double whole = dialog.zoom();
-  dialog.fitWidth();
+  dialog.FitWidth();
   EXPECT_GT(dialog.zoom(), whole);
 
   QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -150,22 +150,22 @@ TEST(ReportPreviewDialog, ExportButtonShowsItsArrowAndOpensTheMenu) {
 
 TEST(ReportPreviewDialog, FindMovesBetweenHitsAcrossPages) {
   ReportPreviewDialog dialog(SixtyFirms(), {});
-  EXPECT_EQ(dialog.find(QStringLiteral("firma 55")), 1);
+  EXPECT_EQ(dialog.Find(QStringLiteral("firma 55")), 1);
   EXPECT_EQ(dialog.currentPage(), 1);
   // 60 rows and the column caption "Firma Adı" on both pages.
-  EXPECT_EQ(dialog.find(QStringLiteral("FIRMA")), 62);
+  EXPECT_EQ(dialog.Find(QStringLiteral("FIRMA")), 62);
   EXPECT_EQ(dialog.currentHit(), 0);
   EXPECT_EQ(dialog.currentPage(), 0);
-  dialog.findPrevious();  // wraps round to the last hit, Firma 60
+  dialog.FindPrevious();  // wraps round to the last hit, Firma 60
   EXPECT_EQ(dialog.currentHit(), 61);
   EXPECT_EQ(dialog.currentPage(), 1);
-  dialog.findNext();
+  dialog.FindNext();
   EXPECT_EQ(dialog.currentHit(), 0);
   EXPECT_EQ(dialog.currentPage(), 0);
-  EXPECT_EQ(dialog.find(QStringLiteral("yok böyle")), 0);
+  EXPECT_EQ(dialog.Find(QStringLiteral("yok böyle")), 0);
   EXPECT_EQ(dialog.currentHit(), -1);
   // The legal note reads as one text across its broken lines.
-  EXPECT_EQ(dialog.find(QStringLiteral("ecza depolarına fatura edilmesi")), 1);
+  EXPECT_EQ(dialog.Find(QStringLiteral("ecza depolarına fatura edilmesi")), 1);
 }
 
 TEST(ReportPreviewDialog, ExportMenuRunsRegisteredExports) {
@@ -205,7 +205,7 @@ TEST(ReportPreviewDialog, PrintsEveryPageOrARange) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString((dir.path() / "yazici.pdf").string()));
-  ASSERT_TRUE(dialog.printTo(printer));
+  ASSERT_TRUE(dialog.PrintTo(printer));
   QStringList pages = test::PdfPages(dir.path() / "yazici.pdf");
   ASSERT_EQ(pages.size(), 2);
   EXPECT_TRUE(pages[0].contains(QStringLiteral("Firma 49")));
@@ -213,7 +213,7 @@ TEST(ReportPreviewDialog, PrintsEveryPageOrARange) {
 
   printer.setOutputFileName(QString::fromStdString((dir.path() / "ikinci.pdf").string()));
   printer.setFromTo(2, 2);
-  ASSERT_TRUE(dialog.printTo(printer));
+  ASSERT_TRUE(dialog.PrintTo(printer));
   pages = test::PdfPages(dir.path() / "ikinci.pdf");
   ASSERT_EQ(pages.size(), 1);
   EXPECT_TRUE(pages[0].contains(QStringLiteral("Firma 60")));
@@ -248,7 +248,7 @@ TEST(ReportPreviewDialog, PrintsOnTheReportsOwnPaperUnlessTheUserChoosesAnother)
   {
     test::ModalAnswerer answerer;
     answerer.Then([&](QWidget* shown) { PrintToFile(shown, file); });
-    dialog.print();
+    dialog.Print();
     EXPECT_TRUE(answerer.done());
   }
   EXPECT_EQ(test::PdfPages(dir.path() / "dosya.pdf").size(), 2);
@@ -262,7 +262,7 @@ TEST(ReportPreviewDialog, PrintsOnTheReportsOwnPaperUnlessTheUserChoosesAnother)
   {
     test::ModalAnswerer answerer;
     answerer.Then([](QWidget* shown) { static_cast<QDialog*>(shown)->reject(); });
-    dialog.print();
+    dialog.Print();
   }
   EXPECT_NEAR(PaperMillimetres(dialog.printer()).width(), 220, 0.1);
 
@@ -291,7 +291,7 @@ TEST(ReportPreviewDialog, PrintsOnTheReportsOwnPaperUnlessTheUserChoosesAnother)
       static_cast<QDialog*>(shown)->accept();
     });
     answerer.Then([&](QWidget* shown) { PrintToFile(shown, a4File); });
-    dialog.print();
+    dialog.Print();
     EXPECT_TRUE(answerer.done());
   }
   EXPECT_TRUE(test::PdfInfo(dir.path() / "a4.pdf")
@@ -302,8 +302,8 @@ TEST(ReportPreviewDialog, PrintsOnTheReportsOwnPaperUnlessTheUserChoosesAnother)
   EXPECT_NEAR(PaperMillimetres(dialog.printer()).height(), 297, 0.1);
 
   // Another report brings its own paper back.
-  dialog.savePreparedReport(dir.path() / "rapor.tzr");
-  dialog.openPreparedReport(dir.path() / "rapor.tzr");
+  dialog.SaveReportFile(dir.path() / "rapor.tzr");
+  dialog.OpenReportFile(dir.path() / "rapor.tzr");
   EXPECT_NEAR(PaperMillimetres(dialog.printer()).width(), 220, 0.1);
 }
 
@@ -311,7 +311,7 @@ TEST(ReportPreviewDialog, PageSetupWithoutAChoiceKeepsTheReportsPaper) {
   ReportPreviewDialog dialog(SixtyFirms(), {});
   test::ModalAnswerer answerer;
   answerer.Then([](QWidget* shown) { static_cast<QDialog*>(shown)->accept(); });
-  dialog.pageSetup();
+  dialog.PageSetup();
   EXPECT_TRUE(answerer.done());
   EXPECT_NEAR(PaperMillimetres(dialog.printer()).width(), 220, 0.1);
   EXPECT_NEAR(PaperMillimetres(dialog.printer()).height(), 297, 0.1);
@@ -320,18 +320,18 @@ TEST(ReportPreviewDialog, PageSetupWithoutAChoiceKeepsTheReportsPaper) {
 TEST(ReportPreviewDialog, SavedReportOpensWithTheSamePages) {
   test::TempDir dir;
   ReportPreviewDialog dialog(SixtyFirms(), {});
-  dialog.savePreparedReport(dir.path() / "rapor.tzr");
+  dialog.SaveReportFile(dir.path() / "rapor.tzr");
 
   LossTables empty;
   ReportPreviewDialog other(LayOutInvoiceReport(test::ShippedTemplate(), empty.memRapor), {});
   EXPECT_EQ(other.pageCount(), 1);
-  other.openPreparedReport(dir.path() / "rapor.tzr");
+  other.OpenReportFile(dir.path() / "rapor.tzr");
   EXPECT_EQ(other.pageCount(), 2);
   EXPECT_EQ(other.thumbnails()->count(), 2);
-  EXPECT_EQ(other.find(QStringLiteral("Firma 60")), 1);
+  EXPECT_EQ(other.Find(QStringLiteral("Firma 60")), 1);
 
   dir.Write("bozuk.tzr", "TOLVARPR\x00\x00\x00\x01garbage");
-  EXPECT_THROW(other.openPreparedReport(dir.path() / "bozuk.tzr"), Error);
+  EXPECT_THROW(other.OpenReportFile(dir.path() / "bozuk.tzr"), Error);
   EXPECT_EQ(other.pageCount(), 2);  // the shown report stays
 }
 

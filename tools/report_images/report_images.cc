@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
     for (QAction* action : dialog.toolBar()->actions()) {
       if (action->text() == QStringLiteral("Küçük resimler")) action->trigger();
     }
-    dialog.find(QStringLiteral("eczac"));
-    dialog.lastPage();
+    dialog.Find(QStringLiteral("eczac"));
+    dialog.LastPage();
     QTimer::singleShot(300, [&] {
       if (!dialog.grab().save(out.filePath(QStringLiteral("preview-find.png")))) status = 1;
       application.quit();
