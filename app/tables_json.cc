@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "core/cp1254.h"
+#include "core/loss_tables.h"
+#include "core/warehouse_invoices.h"
 
 namespace tolvar {
 namespace {
@@ -71,13 +73,17 @@ void AppendInteger(std::string& out, std::int32_t value) {
   out.append(buffer, result.ptr);
 }
 
-void WriteTable(JsonWriter& writer, const MemTable& table) {
+// The table's first `fieldCount` fields (all when negative).
+void WriteTable(JsonWriter& writer, const MemTable& table, int fieldCount = -1) {
   std::string& out = writer.buffer();
   if (!table.Active()) {
     out += "null";
     return;
   }
-  const auto& fields = table.Fields();
+  std::vector<FieldDef> fields = table.Fields();
+  if (fieldCount >= 0 && static_cast<std::size_t>(fieldCount) < fields.size()) {
+    fields.resize(static_cast<std::size_t>(fieldCount));
+  }
   std::vector<std::string> keys;  // each field's name, quoted, with its colon
   for (const FieldDef& field : fields) {
     std::string key;
@@ -114,6 +120,35 @@ void WriteTable(JsonWriter& writer, const MemTable& table) {
   out += ']';
 }
 
+void WriteWarehouseInvoices(JsonWriter& writer, const MemTable& table) {
+  using namespace warehouse_field;
+  std::string& out = writer.buffer();
+  bool firstInvoice = true;
+  for (const WarehouseInvoice& invoice : WarehouseInvoices(table)) {
+    out += firstInvoice ? "{\"DepoAdi\":" : ",{\"DepoAdi\":";
+    firstInvoice = false;
+    AppendString(out, invoice.name);
+    out += ",\"rows\":[";
+    bool firstRow = true;
+    for (const int row : invoice.rows) {
+      out += firstRow ? "{\"FirmaAdi\":" : ",{\"FirmaAdi\":";
+      firstRow = false;
+      AppendString(out, table.TextView(row, kFirmaAdi));
+      out += ",\"Adet\":";
+      AppendInteger(out, table.Integer(row, kAdet));
+      out += ",\"Tutar\":";
+      AppendDouble(out, table.Float(row, kTutar));
+      out += ",\"KDVMatrahi\":";
+      AppendDouble(out, table.Float(row, kKDVMatrahi));
+      out += ",\"KDV\":";
+      AppendDouble(out, table.Float(row, kKDV));
+      out += '}';
+      writer.MaybeFlush();
+    }
+    out += "]}";
+  }
+}
+
 }  // namespace
 
 void WriteCalculationJson(std::ostream& stream, const PharmacyInfo& pharmacy,
@@ -133,9 +168,14 @@ void WriteCalculationJson(std::ostream& stream, const PharmacyInfo& pharmacy,
     if (i > 0) out += ',';
     AppendString(out, ordered[i]->Name());
     out += ':';
-    WriteTable(writer, *ordered[i]);
+    // The detail rows as they always were: the list's own warehouse goes out with the
+    // warehouse invoices below.
+    WriteTable(writer, *ordered[i],
+               ordered[i] == &tables.memStokZarar ? detail_field::kListeDepoAdi : -1);
   }
-  out += "},\"warnings\":[";
+  out += "},\"warehouseInvoices\":[";
+  WriteWarehouseInvoices(writer, tables.memDepoFatura);
+  out += "],\"warnings\":[";
   for (std::size_t i = 0; i < warnings.size(); ++i) {
     if (i > 0) out += ',';
     out += "{\"kind\":";

@@ -1,7 +1,12 @@
 // The pharmacy information and the loss tables as one JSON object (UTF-8):
 //   {"pharmacy": {"dataVersion", "pharmacyName", "pharmacyGln"},
 //    "tables": {"memFiyatDusen", "memKKIArtan", "memFiyatKKI", "memRapor", "memStokZarar"},
+//    "warehouseInvoices": [{"DepoAdi", "rows": [{"FirmaAdi", "Adet", "Tutar", "KDVMatrahi",
+//                           "KDV"}]}],
 //    "warnings": [{"kind", "list", "lines"}]}
+// The warehouse invoices are those of core/warehouse_invoices.h, in its order ("DepoAdi" ""
+// for the lines that name no warehouse, last); the detail rows leave out the list's warehouse,
+// which the warehouse invoices carry.
 // The warnings are those of the run (see ListWarning in core/calculation.h), an empty array when
 // it had none; "kind" is "unreadLines", "emptyList" or "invalidUtf8", "list" "fiyat" or "kki",
 // "lines" every line number concerned.

@@ -152,7 +152,7 @@ CalculationOutcome Calculation::Run() {
 void Calculation::EmptyResults() {
   warnings_.clear();
   for (MemTable* table : {&tables_.memFiyatDusen, &tables_.memKKIArtan, &tables_.memFiyatKKI,
-                          &tables_.memRapor, &tables_.memStokZarar}) {
+                          &tables_.memRapor, &tables_.memDepoFatura, &tables_.memStokZarar}) {
     table->EmptyTable();
   }
   view_.PriceCutProgress().SetPosition(0);
@@ -242,6 +242,7 @@ CalculationOutcome Calculation::RunSteps() {
   view_.KkiProgress().SetPosition(0);
   tables_.memStokZarar.DisableControls();
   tables_.memRapor.DisableControls();
+  tables_.memDepoFatura.DisableControls();
   tables_.memFiyatKKI.DisableControls();
   reachedPasses_ = true;
 
@@ -290,6 +291,8 @@ void Calculation::PrepareReferenceLists(ReferenceLists& lists,
   tables_.memFiyatKKI.Open();
   tables_.memRapor.Close();
   tables_.memRapor.Open();
+  tables_.memDepoFatura.Close();
+  tables_.memDepoFatura.Open();
   tables_.memFiyatDusen.Close();
   tables_.memKKIArtan.Close();
   tables_.memStokZarar.Close();
@@ -315,6 +318,7 @@ void Calculation::PrepareReferenceLists(ReferenceLists& lists,
 
 void Calculation::ClosingSteps(ReferenceLists& lists) {
   tables_.memRapor.EnableControls();
+  tables_.memDepoFatura.EnableControls();
   tables_.memFiyatKKI.EnableControls();
   tables_.memStokZarar.EnableControls();
   lists = ReferenceLists{};

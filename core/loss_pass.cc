@@ -70,6 +70,7 @@ class FirmRows {
   struct Entry {
     std::array<int, 3> categoryRows{-1, -1, -1};
     int invoiceRow = -1;
+    int warehouseRow = -1;  // of the warehouse invoice table, for the warehouse seen last
   };
   // Any hash of the name will do: a slot is only a guess, checked against the stored name.
   Entry& For(std::uint64_t firmNameHash) {
@@ -103,6 +104,8 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
                       context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
     remembered.invoiceRow = invoiceTable.CurrentRow();
   }
+  AccumulateWarehouseInvoice(tables.memDepoFatura, line.warehouseName, line.firmName,
+                             amounts.loss, amounts.vatBase, amounts.vat, remembered.warehouseRow);
 }
 
 // Records a classified pack; the detail key is looked up once. `known` holds the pack's amounts
@@ -134,7 +137,7 @@ void RecordPack(Category category, const StockLossFields& line, const PackAmount
     AddPackToFirm(tables, category, line, amounts, context, firmRows, prepared->firmName.hash);
   }
   FinishDetailRow(detail, CategoryText(category), *prepared, context.rowInputs.WarehouseName(),
-                  amounts.loss, context.rowCounter);
+                  line.warehouseName, amounts.loss, context.rowCounter);
 }
 
 }  // namespace

@@ -31,6 +31,12 @@ LossTables::LossTables()
                             {"EczaneAdi", FieldType::kText, 50},
                             {"KDVMatrahi", FieldType::kFloat},
                             {"KDV", FieldType::kFloat}}),
+      memDepoFatura("memDepoFatura", {{"DepoAdi", FieldType::kText, 100},
+                                      {"FirmaAdi", FieldType::kText, 100},
+                                      {"Adet", FieldType::kInteger},
+                                      {"Tutar", FieldType::kFloat},
+                                      {"KDVMatrahi", FieldType::kFloat},
+                                      {"KDV", FieldType::kFloat}}),
       memStokZarar("memStokZarar", {{"SiraNo", FieldType::kInteger},
                                     {"ZararTipi", FieldType::kText, 30},
                                     {"UrunAdi", FieldType::kText, 50},
@@ -38,9 +44,11 @@ LossTables::LossTables()
                                     {"SeriNo", FieldType::kText, 20},
                                     {"DepoAdi", FieldType::kText, 75},
                                     {"FirmaAdi", FieldType::kText, 50},
-                                    {"Fiyat", FieldType::kCurrency}}) {
+                                    {"Fiyat", FieldType::kCurrency},
+                                    {"ListeDepoAdi", FieldType::kText, 100}}) {
   memFiyatListesi.Open();
   memRapor.Open();
+  memDepoFatura.Open();
 }
 
 bool IsFirmRow(const MemTable& t, int row, std::string_view firmName) {
@@ -91,6 +99,33 @@ void AccumulateInvoice(MemTable& t, std::string_view firmName, double loss, doub
   t.SetText(kEczaneAdi, pharmacyName);
   t.SetText(kGLNNO, pharmacyGln);
   t.Post();
+}
+
+void AccumulateWarehouseInvoice(MemTable& t, std::string_view lineWarehouse,
+                                std::string_view firmName, double loss, double vatBase,
+                                double vat, int& row) {
+  using namespace warehouse_field;
+  const auto& fields = t.Fields();
+  const auto cut = [&fields](std::string_view text, int field) {
+    return text.substr(0, static_cast<std::size_t>(std::max(fields[field].size, 0)));
+  };
+  // Most packs of a list come in runs of one warehouse and firm: the row seen last is tried
+  // before the lookup.
+  if (!(row >= 0 && row < t.RecordCount() &&
+        EqualText(t.TextView(row, kFirmaAdi), cut(firmName, kFirmaAdi)) &&
+        EqualText(t.TextView(row, kDepoAdi), cut(lineWarehouse, kDepoAdi)))) {
+    if (!t.LocateOrAppend({kDepoAdi, kFirmaAdi}, {lineWarehouse, firmName})) {
+      t.SetInteger(kAdet, 1);
+      t.SetFloat(kTutar, loss);
+      t.SetFloat(kKDVMatrahi, vatBase);
+      t.SetFloat(kKDV, vat);
+      t.Post();
+      row = t.CurrentRow();
+      return;
+    }
+    row = t.CurrentRow();
+  }
+  t.Increase(row, {{kAdet, 1}, {kTutar, loss}, {kKDVMatrahi, vatBase}, {kKDV, vat}});
 }
 
 std::string DetailBarcode(std::string_view barcode) {
@@ -154,11 +189,12 @@ bool StartDetailRow(MemTable& t, const PreparedDetailTexts& prepared) {
 
 void FinishDetailRow(MemTable& t, std::string_view categoryText,
                      const PreparedDetailTexts& prepared, std::string_view typedWarehouse,
-                     double loss, int& rowCounter) {
+                     std::string_view lineWarehouse, double loss, int& rowCounter) {
   using namespace detail_field;
   t.SetText(kZararTipi, categoryText);
   t.SetPreparedText(kUrunAdi, prepared.drugName);
   t.SetText(kDepoAdi, typedWarehouse);
+  t.SetText(kListeDepoAdi, lineWarehouse);
   t.SetCurrency(kFiyat, loss);
   t.SetInteger(kSiraNo, rowCounter);
   t.Post();
@@ -167,8 +203,8 @@ void FinishDetailRow(MemTable& t, std::string_view categoryText,
 
 bool AppendDetailRow(MemTable& t, std::string_view categoryText, std::string_view firmName,
                      std::string_view barcode, std::string_view drugName,
-                     std::string_view serialNumber, std::string_view typedWarehouse, double loss,
-                     int& rowCounter) {
+                     std::string_view serialNumber, std::string_view typedWarehouse,
+                     std::string_view lineWarehouse, double loss, int& rowCounter) {
   if (!t.Active()) {
     t.Append();  // throws: a closed table takes no rows
   }
@@ -178,7 +214,7 @@ bool AppendDetailRow(MemTable& t, std::string_view categoryText, std::string_vie
   PrepareDetailTexts(DetailWidths(t), firmName, barcode, serialNumber, drugName, barcodeRoom,
                      prepared);
   if (!StartDetailRow(t, prepared)) return false;
-  FinishDetailRow(t, categoryText, prepared, typedWarehouse, loss, rowCounter);
+  FinishDetailRow(t, categoryText, prepared, typedWarehouse, lineWarehouse, loss, rowCounter);
   return true;
 }
 

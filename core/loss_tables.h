@@ -5,10 +5,11 @@
 //   memFiyatKKI      per-firm totals, both causes        } Tutar float
 //   memKKIArtan      per-firm totals, KKI rise only      }
 //   memRapor         invoice table, one row per firm over all categories
+//   memDepoFatura    warehouse invoice table, one row per (list warehouse, firm)
 //   memStokZarar     detail table, one row per counted pack
 //
-// A new LossTables is in the state of a freshly opened window: the price and invoice tables
-// open and empty, the other four closed.
+// A new LossTables is in the state of a freshly opened window: the price, invoice and warehouse
+// invoice tables open and empty, the other four closed.
 #ifndef TOLVAR_CORE_LOSS_TABLES_H_
 #define TOLVAR_CORE_LOSS_TABLES_H_
 
@@ -42,6 +43,18 @@ constexpr int kKDVMatrahi = 7;
 constexpr int kKDV = 8;
 }  // namespace invoice_field
 
+// The warehouse invoice table: the packs of the invoice table split by the warehouse that each
+// list line names (its DEPO ADI, cut to the invoice table's DepoAdi width), with the same
+// amounts added in the same order. A line without a warehouse name counts under DepoAdi "".
+namespace warehouse_field {
+constexpr int kDepoAdi = 0;
+constexpr int kFirmaAdi = 1;
+constexpr int kAdet = 2;
+constexpr int kTutar = 3;
+constexpr int kKDVMatrahi = 4;
+constexpr int kKDV = 5;
+}  // namespace warehouse_field
+
 namespace detail_field {
 constexpr int kSiraNo = 0;
 constexpr int kZararTipi = 1;
@@ -51,6 +64,7 @@ constexpr int kSeriNo = 4;
 constexpr int kDepoAdi = 5;
 constexpr int kFirmaAdi = 6;
 constexpr int kFiyat = 7;
+constexpr int kListeDepoAdi = 8;  // the warehouse that the pack's list line names
 }  // namespace detail_field
 
 struct LossTables {
@@ -61,6 +75,7 @@ struct LossTables {
   MemTable memFiyatKKI;
   MemTable memKKIArtan;
   MemTable memRapor;
+  MemTable memDepoFatura;
   MemTable memStokZarar;
 };
 
@@ -74,6 +89,13 @@ void AccumulateInvoice(MemTable& invoiceTable, std::string_view firmName, double
                        double vatBase, double vat, std::string_view registryNumber,
                        std::string_view lineWarehouse, std::string_view pharmacyName,
                        std::string_view pharmacyGln);
+
+// Adds one pack to the row of (the line's warehouse, the firm) of the warehouse invoice table,
+// appending the row when there is none yet; `row` is where that row was last seen (or -1),
+// and becomes where it is.
+void AccumulateWarehouseInvoice(MemTable& warehouseTable, std::string_view lineWarehouse,
+                                std::string_view firmName, double loss, double vatBase,
+                                double vat, int& row);
 
 // Whether `row` of a per-firm category table or of the invoice table is the firm's row: its
 // FirmaAdi holds the name as the table stores it (cut to the field's width). False for a row
@@ -128,14 +150,15 @@ void PrepareDetailTexts(const DetailTextWidths& widths, std::string_view firmNam
 bool StartDetailRow(MemTable& detailTable, const PreparedDetailTexts& prepared);
 void FinishDetailRow(MemTable& detailTable, std::string_view categoryText,
                      const PreparedDetailTexts& prepared, std::string_view typedWarehouse,
-                     double loss, int& rowCounter);
+                     std::string_view lineWarehouse, double loss, int& rowCounter);
 
 // Appends the pack's detail row numbered `rowCounter` and advances the counter, unless the pack
 // already has a row; returns whether it appended.
 bool AppendDetailRow(MemTable& detailTable, std::string_view categoryText,
                      std::string_view firmName, std::string_view barcode,
                      std::string_view drugName, std::string_view serialNumber,
-                     std::string_view typedWarehouse, double loss, int& rowCounter);
+                     std::string_view typedWarehouse, std::string_view lineWarehouse,
+                     double loss, int& rowCounter);
 
 }  // namespace tolvar
 

@@ -16,7 +16,7 @@ TEST(TablesJson, WritesEveryTableWithExactNumbers) {
   AccumulateInvoice(tables.memRapor, "F", 10, 10, 0, "", "", "", "");
   tables.memStokZarar.Open();
   int counter = 1;
-  AppendDetailRow(tables.memStokZarar, "Fiyat/Kamu", "F", "869", "I", "S", "D\n", 7.207434,
+  AppendDetailRow(tables.memStokZarar, "Fiyat/Kamu", "F", "869", "I", "S", "D\n", "", 7.207434,
                   counter);
   const PharmacyInfo pharmacy{"2012.0.0.0", "\xC7" "ar\xFE" "\xFD", "868"};
 

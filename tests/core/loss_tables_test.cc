@@ -67,12 +67,12 @@ TEST(AppendDetailRow, StoresTheFourteenDigitBarcodeAndSkipsRepeats) {
   int counter = 1;
   const std::string firm(60, 'f');
   EXPECT_TRUE(AppendDetailRow(t.memStokZarar, "Fiyat/Kamu", firm, "8697929010313", "ILAC",
-                              "SN1", "Depom", 7.207434, counter));
+                              "SN1", "Depom", "", 7.207434, counter));
   EXPECT_TRUE(AppendDetailRow(t.memStokZarar, "Fiyat/Kamu", firm, "0697929010313", "ILAC",
-                              "SN1", "Depom", 0, counter));
+                              "SN1", "Depom", "", 0, counter));
   // Same stored firm name (cut to 50), barcode and serial number: a repeat.
   EXPECT_FALSE(AppendDetailRow(t.memStokZarar, "Kamu", firm + "zz", "8697929010313", "ILAC",
-                               "SN1", "Depom", 5, counter));
+                               "SN1", "Depom", "", 5, counter));
   EXPECT_EQ(counter, 3);
   using namespace detail_field;
   ASSERT_EQ(t.memStokZarar.RecordCount(), 2);
@@ -109,12 +109,12 @@ TEST(PrepareDetailTexts, GiveTheKeyThePlainStepsStore) {
     if (i % 2 == 0) {
       // Made by the plain steps: the prepared key finds it.
       ASSERT_TRUE(AppendDetailRow(t.memStokZarar, "Kamu", firm, barcodes[i], "ILAC", serials[i],
-                                  "Depom", 1.5, counter));
+                                  "Depom", "", 1.5, counter));
       EXPECT_FALSE(StartDetailRow(t.memStokZarar, prepared[i]));
     } else {
       // Made with the prepared texts: the plain steps find it.
       ASSERT_TRUE(StartDetailRow(t.memStokZarar, prepared[i]));
-      FinishDetailRow(t.memStokZarar, "Kamu", prepared[i], "Depom", 1.5, counter);
+      FinishDetailRow(t.memStokZarar, "Kamu", prepared[i], "Depom", "", 1.5, counter);
       EXPECT_TRUE(HasDetailRow(t.memStokZarar, firm, barcodes[i], serials[i]));
       std::string scratch;
       EXPECT_FALSE(StartDetailRow(t.memStokZarar, firm, barcodes[i], serials[i], scratch));

@@ -16,10 +16,13 @@ void RecordLossPack(Category category, const StockLossLine& line, PassContext& c
     AccumulateInvoice(tables.memRapor, line.firmName, amounts.loss, amounts.vatBase, amounts.vat,
                       context.rowInputs.RegistryNumber(), line.warehouseName,
                       context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
+    int row = -1;
+    AccumulateWarehouseInvoice(tables.memDepoFatura, line.warehouseName, line.firmName,
+                               amounts.loss, amounts.vatBase, amounts.vat, row);
   }
   AppendDetailRow(tables.memStokZarar, CategoryText(category), line.firmName, line.barcode,
-                  line.drugName, line.serialNumber, context.rowInputs.WarehouseName(), amounts.loss,
-                  context.rowCounter);
+                  line.drugName, line.serialNumber, context.rowInputs.WarehouseName(),
+                  line.warehouseName, amounts.loss, context.rowCounter);
 }
 
 void RecordListStepByStep(PassKind kind, std::string_view text, PassContext& context) {
