@@ -4,8 +4,12 @@
 
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "core/file_error.h"
+#include "core/warehouse_invoices.h"
 #include "output/export/report_exporter_factory.h"
+#include "output/export/warehouse_invoice_files.h"
 #include "output/report/invoice_report.h"
+#include "output/report/report_template_reader.h"
 #include "store/embedded_store.h"
 
 namespace tolvar {
@@ -14,21 +18,31 @@ std::filesystem::path InvoiceReportFileName(const std::string& format) {
   return "stok_zarari_faturasi." + format;
 }
 
-void WriteInvoiceReports(MemTable& invoiceTable, const Storage& store,
-                         const std::filesystem::path& folder,
+void WriteInvoiceReports(LossTables& tables, const Storage& store,
+                         const std::string& typedWarehouse, const std::filesystem::path& folder,
                          const std::vector<std::string>& formats) {
   std::ostringstream content;
   store.SaveToStream(store.ItemAt(kReportTemplateItem), content);
   const std::string octets = content.str();
+  const ReportTemplate reportTemplate =
+      ReadReportTemplate(QByteArray(octets.data(), static_cast<qsizetype>(octets.size())),
+                         QStringLiteral("frZararListesi.fr3"), tables.memRapor.Fields());
+  const std::vector<WarehouseInvoice> warehouses = WarehouseInvoices(tables.memDepoFatura);
   const PreparedReport report = PrepareInvoiceReport(
-      invoiceTable, QByteArray(octets.data(), static_cast<qsizetype>(octets.size())),
-      QStringLiteral("frZararListesi.fr3"));
+      tables.memRapor, reportTemplate, SummaryWarehouseName(typedWarehouse, warehouses));
   for (const std::string& format : formats) {
     const std::unique_ptr<ReportExporter> exporter = MakeReportExporter(format);
     if (!exporter) {
       throw Error(ErrorKind::kInvalidArgument, Utf8ToCp1254("Bilinmeyen biçim: " + format));
     }
     exporter->Write(report, folder / InvoiceReportFileName(format));
+  }
+  if (warehouses.size() > 1) {
+    const std::filesystem::path depots = folder / kWarehouseFolderName;
+    std::error_code code;
+    std::filesystem::create_directories(depots, code);
+    if (code) throw FileError(FileAction::kCreate, depots, code);
+    WriteWarehouseInvoiceFiles(tables, reportTemplate, depots, formats);
   }
 }
 

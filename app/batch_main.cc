@@ -212,6 +212,7 @@ int Main(int argc, char** argv) {
     request.store = &EmbeddedStore();
     request.folder = PathFromUtf8(options.outDir);
     request.formats = options.formats;
+    request.warehouseName = options.warehouseName;
     request.mailTo = options.mailTo;
     request.argc = argc;
     request.argv = argv;

@@ -14,7 +14,7 @@
 namespace tolvar {
 
 // Changed whenever BatchOutputRequest changes: a module from another build is refused.
-inline constexpr int kBatchOutputModuleVersion = 2;
+inline constexpr int kBatchOutputModuleVersion = 3;
 
 struct BatchOutputRequest {
   int version = kBatchOutputModuleVersion;
@@ -22,6 +22,7 @@ struct BatchOutputRequest {
   const Storage* store = nullptr;
   std::filesystem::path folder;
   std::vector<std::string> formats;
+  std::string warehouseName;  // --depo, Windows-1254: the summary invoice's warehouse
   std::string mailTo;  // UTF-8; empty: the files are not mailed
   int argc = 0;
   char** argv = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "core/invoice_table_order.h"
 #include "core/loss_tables.h"
 #include "core/turkish_collation.h"
 
@@ -37,8 +38,75 @@ std::vector<WarehouseInvoice> WarehouseInvoices(const MemTable& t) {
   return invoices;
 }
 
+void FillWarehouseInvoiceTable(const MemTable& invoiceTable, const MemTable& warehouseTable,
+                               const WarehouseInvoice& invoice, MemTable& out) {
+  // The pharmacy's fields are the same on every row of the invoice table.
+  std::string registry, gln, pharmacy;
+  if (invoiceTable.Active() && invoiceTable.RecordCount() > 0) {
+    registry = invoiceTable.Text(0, invoice_field::kSGKSicilNo);
+    gln = invoiceTable.Text(0, invoice_field::kGLNNO);
+    pharmacy = invoiceTable.Text(0, invoice_field::kEczaneAdi);
+  }
+  const std::string warehouse = WarehouseDisplayName(invoice.name);
+  for (const int row : invoice.rows) {
+    out.Append();
+    out.SetText(invoice_field::kFirmaAdi, warehouseTable.TextView(row, warehouse_field::kFirmaAdi));
+    out.SetInteger(invoice_field::kAdet, warehouseTable.Integer(row, warehouse_field::kAdet));
+    out.SetFloat(invoice_field::kTutar, warehouseTable.Float(row, warehouse_field::kTutar));
+    out.SetFloat(invoice_field::kKDVMatrahi,
+                 warehouseTable.Float(row, warehouse_field::kKDVMatrahi));
+    out.SetFloat(invoice_field::kKDV, warehouseTable.Float(row, warehouse_field::kKDV));
+    out.SetText(invoice_field::kSGKSicilNo, registry);
+    out.SetText(invoice_field::kDepoAdi, warehouse);
+    out.SetText(invoice_field::kGLNNO, gln);
+    out.SetText(invoice_field::kEczaneAdi, pharmacy);
+    out.Post();
+  }
+  if (out.RecordCount() > 0) MoveToInvoiceRow(out, 0);
+}
+
+std::vector<int> WarehouseDetailRows(const MemTable& detailTable, std::string_view name) {
+  std::vector<int> rows;
+  if (!detailTable.Active()) return rows;
+  const auto width = static_cast<std::size_t>(
+      std::max(detailTable.Fields()[detail_field::kListeDepoAdi].size, 0));
+  const std::string_view key = name.substr(0, std::min(name.size(), width));
+  for (int row = 0; row < detailTable.RecordCount(); ++row) {
+    if (detailTable.TextView(row, detail_field::kListeDepoAdi) == key) rows.push_back(row);
+  }
+  return rows;
+}
+
 std::string WarehouseDisplayName(std::string_view name) {
   return name.empty() ? std::string("(depo ad\xFD yok)") : std::string(name);
+}
+
+std::vector<std::string> WarehouseFileNames(const std::vector<WarehouseInvoice>& invoices) {
+  std::vector<std::string> names;
+  std::map<std::string, int> seen;
+  for (const WarehouseInvoice& invoice : invoices) {
+    std::string name = WarehouseDisplayName(invoice.name);
+    for (char& c : name) {
+      const auto code = static_cast<unsigned char>(c);
+      if (code < 0x20 || std::string_view("<>:\"/\\|?*").find(c) !=
+                                             std::string_view::npos) {
+        c = '_';
+      }
+    }
+    const int count = ++seen[name];
+    if (count > 1) {
+      std::string numbered;
+      // A numbered name can itself be some warehouse's name: count on until it is free.
+      for (int n = count;; ++n) {
+        numbered = name + " (" + std::to_string(n) + ")";
+        if (seen.find(numbered) == seen.end()) break;
+      }
+      seen[numbered] = 1;
+      name = numbered;
+    }
+    names.push_back(name);
+  }
+  return names;
 }
 
 std::string SummaryWarehouseName(std::string_view typedWarehouse,

@@ -19,8 +19,24 @@ struct WarehouseInvoice {
 
 std::vector<WarehouseInvoice> WarehouseInvoices(const MemTable& warehouseTable);
 
+// Fills `out`, an empty open table with the invoice table's fields, with one warehouse's
+// invoice: its firms' counts and amounts in firm order, the registry number, GLN and pharmacy
+// name of the invoice table, and DepoAdi the warehouse's display name. The invoice report is
+// then prepared from it as from the invoice table.
+void FillWarehouseInvoiceTable(const MemTable& invoiceTable, const MemTable& warehouseTable,
+                               const WarehouseInvoice& invoice, MemTable& out);
+
+// The rows of the detail table whose list line names `name`, in table order.
+std::vector<int> WarehouseDetailRows(const MemTable& detailTable, std::string_view name);
+
 // What people read for a warehouse: its name, or "(depo adı yok)" for lines without one.
 std::string WarehouseDisplayName(std::string_view name);
+
+// The names that each warehouse's files carry, in the order of `invoices` (Windows-1254): the
+// display name with every character that Windows forbids in file names (< > : " / \ | ? * and
+// the control codes) replaced by "_"; names that come out the same get " (2)", " (3)" and so
+// on, in order.
+std::vector<std::string> WarehouseFileNames(const std::vector<WarehouseInvoice>& invoices);
 
 // The warehouse that the summary invoice names: the one typed in the window (or given to the
 // batch) when there is one; else the one warehouse that the lists name, when they name one;

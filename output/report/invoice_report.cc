@@ -7,8 +7,9 @@
 namespace tolvar {
 namespace {
 
-PreparedReport LayOutSorted(MemTable& invoiceTable, const ReportTemplate& reportTemplate) {
-  PreparedReport report = LayOutInvoiceReport(reportTemplate, invoiceTable);
+PreparedReport LayOutSorted(MemTable& invoiceTable, const ReportTemplate& reportTemplate,
+                            const std::optional<std::string>& warehouseName) {
+  PreparedReport report = LayOutInvoiceReport(reportTemplate, invoiceTable, warehouseName);
   MoveToInvoiceRow(invoiceTable, invoiceTable.RecordCount() - 1);
   return report;
 }
@@ -16,16 +17,26 @@ PreparedReport LayOutSorted(MemTable& invoiceTable, const ReportTemplate& report
 }  // namespace
 
 PreparedReport PrepareInvoiceReport(MemTable& invoiceTable, const QByteArray& templateContent,
-                                    const QString& source) {
+                                    const QString& source,
+                                    const std::optional<std::string>& warehouseName) {
   SortInvoiceTable(invoiceTable);
   return LayOutSorted(invoiceTable,
-                      ReadReportTemplate(templateContent, source, invoiceTable.Fields()));
+                      ReadReportTemplate(templateContent, source, invoiceTable.Fields()),
+                      warehouseName);
+}
+
+PreparedReport PrepareInvoiceReport(MemTable& invoiceTable, const ReportTemplate& reportTemplate,
+                                    const std::optional<std::string>& warehouseName) {
+  SortInvoiceTable(invoiceTable);
+  return LayOutSorted(invoiceTable, reportTemplate, warehouseName);
 }
 
 PreparedReport PrepareInvoiceReport(MemTable& invoiceTable,
-                                    const std::filesystem::path& templatePath) {
+                                    const std::filesystem::path& templatePath,
+                                    const std::optional<std::string>& warehouseName) {
   SortInvoiceTable(invoiceTable);
-  return LayOutSorted(invoiceTable, ReadReportTemplateFile(templatePath, invoiceTable.Fields()));
+  return LayOutSorted(invoiceTable, ReadReportTemplateFile(templatePath, invoiceTable.Fields()),
+                      warehouseName);
 }
 
 }  // namespace tolvar

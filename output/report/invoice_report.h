@@ -4,6 +4,8 @@
 //  2. the template is read and checked against the table's fields;
 //  3. the pages are laid out (invoice_report_layout.h), the title from the current row;
 //  4. the last row is left current, as after a report run over the table.
+// `warehouseName` (Windows-1254), when given, is the warehouse the title names (the summary
+// invoice's, core/warehouse_invoices.h), whatever the rows hold.
 // Throws ReportTemplateError for a template that cannot be read, tolvar::Error for a field of
 // the template that the table lacks.
 #ifndef TOLVAR_OUTPUT_REPORT_INVOICE_REPORT_H_
@@ -13,20 +15,29 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "core/mem_table.h"
 #include "output/report/prepared_report.h"
+#include "output/report/report_template.h"
 
 namespace tolvar {
 
 // The template's content as it is kept (in the program's store); `source` names it in
 // messages.
 PreparedReport PrepareInvoiceReport(MemTable& invoiceTable, const QByteArray& templateContent,
-                                    const QString& source);
+                                    const QString& source,
+                                    const std::optional<std::string>& warehouseName = {});
+
+// A template read before, for several invoices.
+PreparedReport PrepareInvoiceReport(MemTable& invoiceTable, const ReportTemplate& reportTemplate,
+                                    const std::optional<std::string>& warehouseName = {});
 
 // The template from its file in the working folder.
 PreparedReport PrepareInvoiceReport(MemTable& invoiceTable,
-                                    const std::filesystem::path& templatePath);
+                                    const std::filesystem::path& templatePath,
+                                    const std::optional<std::string>& warehouseName = {});
 
 }  // namespace tolvar
 

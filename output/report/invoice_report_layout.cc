@@ -72,9 +72,11 @@ double FromKurus(std::int64_t kurus) { return static_cast<double>(kurus) / 100.0
 
 class Layout {
  public:
-  Layout(const ReportTemplate& reportTemplate, const MemTable& table)
+  Layout(const ReportTemplate& reportTemplate, const MemTable& table,
+         const std::optional<std::string>& warehouseName)
       : template_(reportTemplate),
         table_(table),
+        warehouseName_(warehouseName),
         printed_(table),
         sums_(table.Fields().size(), 0.0),
         kurusSums_(table.Fields().size(), 0) {
@@ -91,7 +93,9 @@ class Layout {
     StartPage();
     if (const TemplateBand* title = template_.Band(BandKind::kTitle)) {
       rowNumber_ = 1;
+      heading_ = true;
       EmitBand(*title, current);
+      heading_ = false;
     }
     EmitPageHeader(current);
 
@@ -158,6 +162,9 @@ class Layout {
     const int current = table_.CurrentRow();
     if (current >= 0) {
       report_.warehouseName = PrintableFromCp1254(table_.Text(current, invoice_field::kDepoAdi));
+    }
+    if (warehouseName_) report_.warehouseName = PrintableFromCp1254(*warehouseName_);
+    if (current >= 0) {
       report_.pharmacyName = PrintableFromCp1254(table_.Text(current, invoice_field::kEczaneAdi));
       report_.registryNumber = PrintableFromCp1254(table_.Text(current, invoice_field::kSGKSicilNo));
       report_.gln = PrintableFromCp1254(table_.Text(current, invoice_field::kGLNNO));
@@ -187,7 +194,9 @@ class Layout {
   }
 
   void EmitPageHeader(int row) {
+    heading_ = true;
     if (pageHeader_) EmitBand(*pageHeader_, row);
+    heading_ = false;
     pageContentTop_ = y_;
   }
 
@@ -213,7 +222,11 @@ class Layout {
     const FieldDef& def = table_.Fields()[static_cast<std::size_t>(field)];
     if (def.type == FieldType::kText) {
       value.text = true;
-      if (row >= 0) value.string = PrintableFromCp1254(table_.Text(row, field));
+      if (heading_ && warehouseName_ && field == invoice_field::kDepoAdi) {
+        value.string = PrintableFromCp1254(*warehouseName_);
+      } else if (row >= 0) {
+        value.string = PrintableFromCp1254(table_.Text(row, field));
+      }
       return value;
     }
     if (row < 0 || table_.IsNull(row, field)) {
@@ -337,6 +350,8 @@ class Layout {
 
   const ReportTemplate& template_;
   const MemTable& table_;
+  const std::optional<std::string>& warehouseName_;
+  bool heading_ = false;  // the title or a page header is being laid out
   const TemplateBand* pageHeader_ = nullptr;
   PreparedReport report_;
   PrintedAmounts printed_;
@@ -352,8 +367,9 @@ class Layout {
 }  // namespace
 
 PreparedReport LayOutInvoiceReport(const ReportTemplate& reportTemplate,
-                                    const MemTable& invoiceTable) {
-  return Layout(reportTemplate, invoiceTable).Run();
+                                    const MemTable& invoiceTable,
+                                    const std::optional<std::string>& warehouseName) {
+  return Layout(reportTemplate, invoiceTable, warehouseName).Run();
 }
 
 }  // namespace tolvar

@@ -20,15 +20,21 @@
 #ifndef TOLVAR_OUTPUT_REPORT_INVOICE_REPORT_LAYOUT_H_
 #define TOLVAR_OUTPUT_REPORT_INVOICE_REPORT_LAYOUT_H_
 
+#include <optional>
+#include <string>
+
 #include "core/mem_table.h"
 #include "output/report/prepared_report.h"
 #include "output/report/report_template.h"
 
 namespace tolvar {
 
-// Throws tolvar::Error when a field of the template is not in the table.
+// Throws tolvar::Error when a field of the template is not in the table. `warehouseName`
+// (Windows-1254), when given, is the DepoAdi that the title and the page headers print,
+// whatever the rows hold.
 PreparedReport LayOutInvoiceReport(const ReportTemplate& reportTemplate,
-                                    const MemTable& invoiceTable);
+                                    const MemTable& invoiceTable,
+                                    const std::optional<std::string>& warehouseName = {});
 
 }  // namespace tolvar
 

@@ -34,15 +34,22 @@ QString DetailListSheetName() { return QStringLiteral("Stok Zarar Listesi"); }
 
 DetailListSheet::DetailListSheet(const MemTable& detailTable) : table_(detailTable) {}
 
+DetailListSheet::DetailListSheet(const MemTable& detailTable, std::vector<int> rows)
+    : table_(detailTable), subset_(true), rows_(std::move(rows)) {}
+
 int DetailListSheet::ColumnCount() const { return static_cast<int>(DetailListColumns().size()); }
 
 QString DetailListSheet::Caption(int column) const { return ColumnAt(column).caption; }
 
 QString DetailListSheet::NumberFormat(int column) const { return ColumnAt(column).format; }
 
-int DetailListSheet::RowCount() const { return table_.RecordCount(); }
+int DetailListSheet::RowCount() const {
+  if (subset_) return static_cast<int>(rows_.size());
+  return table_.Active() ? table_.RecordCount() : 0;
+}
 
-SheetCell DetailListSheet::Cell(int row, int column) const {
+SheetCell DetailListSheet::Cell(int shown, int column) const {
+  const int row = TableRow(shown);
   const int field = ColumnAt(column).field;
   if (table_.IsNull(row, field)) return SheetCell::Empty();
   switch (table_.Fields().at(static_cast<std::size_t>(field)).type) {
@@ -59,10 +66,10 @@ SheetCell DetailListSheet::Cell(int row, int column) const {
 
 SheetCell DetailListSheet::FooterCell(int column) const {
   const int field = ColumnAt(column).field;
-  if (field == detail_field::kSiraNo) return SheetCell::Number(table_.RecordCount());
+  if (field == detail_field::kSiraNo) return SheetCell::Number(RowCount());
   if (field == detail_field::kFiyat) {
     double sum = 0;
-    for (int row = 0; row < table_.RecordCount(); ++row) sum += table_.Float(row, field);
+    for (int row = 0; row < RowCount(); ++row) sum += table_.Float(TableRow(row), field);
     return SheetCell::Number(sum);
   }
   return SheetCell::Empty();

@@ -28,6 +28,9 @@ QString DetailListSheetName();
 class DetailListSheet : public SheetSource {
  public:
   explicit DetailListSheet(const MemTable& detailTable);
+  // Only these rows of the table, in this order (a warehouse's packs); the footer counts and
+  // sums them alone.
+  DetailListSheet(const MemTable& detailTable, std::vector<int> rows);
 
   QString SheetName() const override { return DetailListSheetName(); }
   int ColumnCount() const override;
@@ -40,7 +43,11 @@ class DetailListSheet : public SheetSource {
   QString FooterFormat(int column) const override;
 
  private:
+  int TableRow(int row) const { return subset_ ? rows_[static_cast<std::size_t>(row)] : row; }
+
   const MemTable& table_;
+  bool subset_ = false;
+  std::vector<int> rows_;
 };
 
 }  // namespace tolvar

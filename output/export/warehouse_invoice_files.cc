@@ -1,0 +1,62 @@
+#include "output/export/warehouse_invoice_files.h"
+
+#include "core/cp1254.h"
+#include "core/error.h"
+#include "core/warehouse_invoices.h"
+#include "output/export/report_exporter_factory.h"
+#include "output/report/invoice_report.h"
+#include "output/xls/detail_list_sheet.h"
+#include "output/xls/xls_workbook_writer.h"
+
+namespace tolvar {
+namespace {
+
+// A Windows-1254 file name as a path: through UTF-8, never through the narrow code page.
+std::filesystem::path PathOf(const std::string& cp1254Name) {
+  const std::string utf8 = Cp1254ToUtf8(cp1254Name);
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+std::filesystem::path WarehouseInvoiceFileName(const std::string& fileName,
+                                               const std::string& suffix) {
+  return PathOf("stok_zarari_faturasi - " + fileName + "." + suffix);
+}
+
+std::filesystem::path WarehouseDetailListFileName(const std::string& fileName) {
+  return PathOf("stok_zarar_listesi - " + fileName + ".xls");
+}
+
+void WriteWarehouseInvoiceFiles(const LossTables& tables, const ReportTemplate& reportTemplate,
+                                const std::filesystem::path& folder,
+                                const std::vector<std::string>& formats,
+                                const WriteProgress& progress) {
+  std::vector<std::unique_ptr<ReportExporter>> exporters;
+  for (const std::string& format : formats) {
+    exporters.push_back(MakeReportExporter(format));
+    if (!exporters.back()) {
+      throw Error(ErrorKind::kInvalidArgument, Utf8ToCp1254("Bilinmeyen biçim: " + format));
+    }
+  }
+  const std::vector<WarehouseInvoice> invoices = WarehouseInvoices(tables.memDepoFatura);
+  const std::vector<std::string> names = WarehouseFileNames(invoices);
+  const int total = static_cast<int>(invoices.size());
+  if (progress) progress(0, total);
+  for (std::size_t i = 0; i < invoices.size(); ++i) {
+    MemTable invoiceTable(tables.memRapor.Name(), tables.memRapor.Fields());
+    invoiceTable.Open();
+    FillWarehouseInvoiceTable(tables.memRapor, tables.memDepoFatura, invoices[i], invoiceTable);
+    const PreparedReport report = PrepareInvoiceReport(invoiceTable, reportTemplate);
+    for (std::size_t f = 0; f < formats.size(); ++f) {
+      exporters[f]->Write(report, folder / WarehouseInvoiceFileName(names[i], formats[f]));
+    }
+    XlsWorkbookWriter().Write(
+        DetailListSheet(tables.memStokZarar,
+                        WarehouseDetailRows(tables.memStokZarar, invoices[i].name)),
+        folder / WarehouseDetailListFileName(names[i]));
+    if (progress) progress(static_cast<int>(i) + 1, total);
+  }
+}
+
+}  // namespace tolvar
