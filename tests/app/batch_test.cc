@@ -525,6 +525,73 @@ TEST_F(Batch, OutWritesTheDetailWorkbookInTableOrder) {
   EXPECT_EQ(ReadWithXlrd(file).sheets[0].rows[1][7].format, "#,##0.00;-#,##0.00");
 }
 
+// The sample lists name four warehouses, and one KKI line that lacks its closing ";" gets
+// none: five invoices that add up to the summary, each with its files under depolar/.
+TEST_F(Batch, EachWarehouseGetsItsInvoiceAndDetailList) {
+  const std::filesystem::path samples = std::filesystem::path(TOLVAR_SOURCE_DIR) / "data/samples";
+  const auto out = lists_.path() / "cikti";
+  const Result r = RunBatch({"--fiyat", (samples / "fiyat_dusen_stok_zarari.csv").string(),
+                             "--kki", (samples / "kki_artan_stok_zarari.csv").string(), "--sicil",
+                             "1", "--json", "--out", out.string(), "--formats", "pdf,csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto json = nlohmann::json::parse(r.out);
+  const auto& warehouses = json["warehouseInvoices"];
+  std::vector<std::string> names;
+  std::map<std::string, std::int64_t> packsByFirm;
+  double total = 0;
+  for (const auto& warehouse : warehouses) {
+    names.push_back(warehouse["DepoAdi"]);
+    for (const auto& row : warehouse["rows"]) {
+      packsByFirm[row["FirmaAdi"]] += row["Adet"].get<std::int64_t>();
+      total += row["Tutar"].get<double>();
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Akdeniz Ecza Deposu Tic. A.Ş.",
+                                             "Başkent Ecza Deposu Ltd. Şti.",
+                                             "İzmir Sağlık Ürünleri Deposu",
+                                             "Marmara Ecza Deposu A.Ş.", ""}));
+  double invoiceTotal = 0;
+  for (const auto& row : json["tables"]["memRapor"]) {
+    EXPECT_EQ(packsByFirm[row["FirmaAdi"]], row["Adet"].get<std::int64_t>()) << row;
+    invoiceTotal += row["Tutar"].get<double>();
+  }
+  EXPECT_NEAR(total, invoiceTotal, 1e-9);
+  EXPECT_NEAR(total, 9419.76, 0.005);
+  // The detail rows are as they always were: the list's warehouse is not among their fields.
+  EXPECT_FALSE(json["tables"]["memStokZarar"][0].contains("ListeDepoAdi"));
+
+  const auto depots = out / "depolar";
+  for (const std::string name : {"Akdeniz Ecza Deposu Tic. A.Ş.", "(depo adı yok)"}) {
+    for (const std::string suffix : {".pdf", ".csv"}) {
+      EXPECT_TRUE(std::filesystem::exists(depots / ("stok_zarari_faturasi - " + name + suffix)))
+          << name << suffix;
+    }
+  }
+  const std::string unnamed = FileBytes(depots / "stok_zarari_faturasi - (depo adı yok).csv");
+  EXPECT_NE(unnamed.find("(depo adı yok)"), std::string::npos) << unnamed;
+  const ReadWorkbook detail = ReadWithXlrd(depots / "stok_zarar_listesi - (depo adı yok).xls");
+  ASSERT_EQ(detail.error, "");
+  ASSERT_EQ(detail.sheets.at(0).rows.size(), 3u);  // captions, the one pack, the footer
+  EXPECT_EQ(detail.sheets[0].rows[2][0], NumberCell(1));
+
+  // The summary names no warehouse of its own when none is typed and the lists name several.
+  const std::string summary = FileBytes(out / "stok_zarari_faturasi.csv");
+  EXPECT_EQ(summary.find("Başkent"), std::string::npos) << summary;
+}
+
+// One warehouse in the lists: its name heads the summary, and no warehouse files are made.
+TEST_F(Batch, ListsOfOneWarehouseMakeNoWarehouseFolder) {
+  const auto out = lists_.path() / "cikti";
+  const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--json", "--out",
+                             out.string(), "--formats", "csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto json = nlohmann::json::parse(r.out);
+  ASSERT_EQ(json["warehouseInvoices"].size(), 1u);
+  const std::string name = json["warehouseInvoices"][0]["DepoAdi"];
+  EXPECT_FALSE(std::filesystem::exists(out / "depolar"));
+  EXPECT_NE(FileBytes(out / "stok_zarari_faturasi.csv").find(name), std::string::npos) << name;
+}
+
 // The message says what is wrong with the folder: a file stands in its place, or a file stands
 // where a folder on its way should be.
 TEST_F(Batch, OutIntoAFolderThatCannotBeMadeIsAnError) {

@@ -81,6 +81,8 @@ class LossPassTest : public ::testing::Test {
     tables.memFiyatKKI.Open();
     tables.memRapor.Close();
     tables.memRapor.Open();
+    tables.memDepoFatura.Close();
+    tables.memDepoFatura.Open();
     tables.memFiyatDusen.Close();
     tables.memKKIArtan.Close();
     tables.memStokZarar.Close();
@@ -504,9 +506,14 @@ std::string MixedList(unsigned seed, int lines) {
         // eight characters.
         text += Line("Ecza Dep" + firm.substr(6) + "o Ltd. Sti.", code, serial);
         break;
-      default:
-        text += Line(firm, code, serial, "Depo " + std::to_string(rng() % 3));
+      default: {
+        // Warehouses: named, unnamed, longer than the field, alike in their first 100
+        // characters; a pack repeated under another warehouse keeps its first one.
+        const std::string depots[] = {"Depo 0", "Depo 1", "Ýzmir Deposu", "",
+                                      std::string(100, 'D') + "a", std::string(100, 'D') + "b"};
+        text += Line(firm, code, serial, depots[rng() % std::size(depots)]);
         break;
+      }
     }
     text += breaks[rng() % std::size(breaks)];
   }
@@ -549,7 +556,22 @@ TEST_F(LossPassTest, FillsTheTablesExactlyAsTheStepByStepOperations) {
     ExpectSameTable(expected.memFiyatKKI, tables.memFiyatKKI);
     ExpectSameTable(expected.memKKIArtan, tables.memKKIArtan);
     ExpectSameTable(expected.memRapor, tables.memRapor);
+    ExpectSameTable(expected.memDepoFatura, tables.memDepoFatura);
     ExpectSameTable(expected.memStokZarar, tables.memStokZarar);
+    // Each firm's warehouse rows add up to its invoice row.
+    EXPECT_GT(tables.memDepoFatura.RecordCount(), tables.memRapor.RecordCount());
+    for (int r = 0; r < tables.memRapor.RecordCount(); ++r) {
+      const std::string firm = tables.memRapor.Text(r, invoice_field::kFirmaAdi);
+      int packs = 0;
+      double amount = 0;
+      for (int w = 0; w < tables.memDepoFatura.RecordCount(); ++w) {
+        if (tables.memDepoFatura.Text(w, warehouse_field::kFirmaAdi) != firm) continue;
+        packs += tables.memDepoFatura.Integer(w, warehouse_field::kAdet);
+        amount += tables.memDepoFatura.Float(w, warehouse_field::kTutar);
+      }
+      EXPECT_EQ(packs, tables.memRapor.Integer(r, invoice_field::kAdet)) << firm;
+      EXPECT_NEAR(amount, tables.memRapor.Float(r, invoice_field::kTutar), 1e-9) << firm;
+    }
     EXPECT_EQ(counter, expectedCounter);
     EXPECT_EQ(maximum, static_cast<int>(SplitLines(kki.empty() ? priceCut : kki).size()) - 1);
   }
