@@ -65,12 +65,14 @@ namespace {
 // The names are hashed here once per pack instead of by each table's lookup.
 class FirmRows {
  public:
+  // The warehouses whose rows a firm's entry keeps (Warehouses' first indexes).
+  static constexpr int kKeptWarehouses = 8;
   // The rows remembered for a firm name: one per category table (by Category), then the
-  // invoice table's; -1 where none is.
+  // invoice table's, then the warehouse invoice table's by warehouse; -1 where none is.
   struct Entry {
     std::array<int, 3> categoryRows{-1, -1, -1};
     int invoiceRow = -1;
-    int warehouseRow = -1;  // of the warehouse invoice table, for the warehouse seen last
+    std::array<int, kKeptWarehouses> warehouseRows{-1, -1, -1, -1, -1, -1, -1, -1};
   };
   // Any hash of the name will do: a slot is only a guess, checked against the stored name.
   Entry& For(std::uint64_t firmNameHash) {
@@ -82,9 +84,48 @@ class FirmRows {
   std::array<Entry, kSlots> slots_;
 };
 
+// The warehouse names met in a pass: few in any list. A line's name is found among them by
+// comparing texts (the one met last first), and each comes with its text prepared for the
+// detail table once, so that neither is hashed for every pack.
+class Warehouses {
+ public:
+  static constexpr int kMax = 64;  // more are taken as they come, without an index
+
+  explicit Warehouses(int detailWidth) : detailWidth_(detailWidth) {}
+
+  // The name's index, or -1 when kMax names are known already and it is not among them.
+  int IndexOf(std::string_view name) {
+    if (last_ >= 0 && known_[static_cast<std::size_t>(last_)]->name == name) return last_;
+    for (std::size_t i = 0; i < known_.size(); ++i) {
+      if (known_[i]->name == name) return last_ = static_cast<int>(i);
+    }
+    if (known_.size() >= kMax) return -1;
+    auto added = std::make_unique<Known>();
+    added->name.assign(name);
+    added->detail = MemTable::PrepareText(added->name, detailWidth_);
+    known_.push_back(std::move(added));
+    return last_ = static_cast<int>(known_.size()) - 1;
+  }
+  const MemTable::PreparedText& Detail(int index) const {
+    return known_[static_cast<std::size_t>(index)]->detail;
+  }
+  // A detail row that holds the warehouse's name, or -1 before the first.
+  int& DetailRow(int index) { return known_[static_cast<std::size_t>(index)]->detailRow; }
+
+ private:
+  struct Known {
+    std::string name;
+    MemTable::PreparedText detail;  // a view of `name`
+    int detailRow = -1;
+  };
+  int detailWidth_;
+  std::vector<std::unique_ptr<Known>> known_;
+  int last_ = -1;
+};
+
 void AddPackToFirm(LossTables& tables, Category category, const StockLossFields& line,
                    const PackAmounts& amounts, PassContext& context, FirmRows* firmRows,
-                   std::uint64_t firmNameHash) {
+                   std::uint64_t firmNameHash, int warehouse) {
   MemTable& categoryTable = CategoryTable(tables, category);
   MemTable& invoiceTable = tables.memRapor;
   FirmRows::Entry unremembered;
@@ -96,7 +137,8 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
     AccumulateFirmTotal(categoryTable, line.firmName, amounts.loss);
     categoryRow = categoryTable.CurrentRow();
   }
-  if (IsFirmRow(invoiceTable, remembered.invoiceRow, line.firmName)) {
+  const bool entryIsTheFirms = IsFirmRow(invoiceTable, remembered.invoiceRow, line.firmName);
+  if (entryIsTheFirms) {
     AddToInvoice(invoiceTable, remembered.invoiceRow, amounts.loss, amounts.vatBase, amounts.vat);
   } else {
     AccumulateInvoice(invoiceTable, line.firmName, amounts.loss, amounts.vatBase, amounts.vat,
@@ -104,8 +146,29 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
                       context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
     remembered.invoiceRow = invoiceTable.CurrentRow();
   }
-  AccumulateWarehouseInvoice(tables.memDepoFatura, line.warehouseName, line.firmName,
-                             amounts.loss, amounts.vatBase, amounts.vat, remembered.warehouseRow);
+  // A warehouse's index is fixed for the pass, so a kept row is the row of that warehouse and of
+  // the entry's firm: the line's firm when the entry's invoice row was the firm's, else it is
+  // asked.
+  const bool kept = warehouse >= 0 && warehouse < FirmRows::kKeptWarehouses;
+  int unkept = -1;
+  int& warehouseRow =
+      kept ? remembered.warehouseRows[static_cast<std::size_t>(warehouse)] : unkept;
+  if (kept && warehouseRow >= 0 &&
+      (entryIsTheFirms ||
+       EqualText(tables.memDepoFatura.TextView(warehouseRow, warehouse_field::kFirmaAdi),
+                 line.firmName.substr(0, std::min<std::size_t>(
+                                             line.firmName.size(),
+                                             static_cast<std::size_t>(std::max(
+                                                 tables.memDepoFatura
+                                                     .Fields()[warehouse_field::kFirmaAdi]
+                                                     .size,
+                                                 0))))))) {
+    AddToWarehouseInvoice(tables.memDepoFatura, warehouseRow, amounts.loss, amounts.vatBase,
+                          amounts.vat);
+  } else {
+    AccumulateWarehouseInvoice(tables.memDepoFatura, line.warehouseName, line.firmName,
+                               amounts.loss, amounts.vatBase, amounts.vat, warehouseRow);
+  }
 }
 
 // Records a classified pack; the detail key is looked up once. `known` holds the pack's amounts
@@ -114,7 +177,7 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
 // they are made here otherwise, in `scratch`.
 void RecordPack(Category category, const StockLossFields& line, const PackAmounts* known,
                 PassContext& context, std::string& scratch, FirmRows* firmRows,
-                const PreparedDetailTexts* prepared) {
+                Warehouses& warehouses, const PreparedDetailTexts* prepared) {
   LossTables& tables = context.tables;
   MemTable& detail = tables.memStokZarar;
   PreparedDetailTexts preparedHere;
@@ -132,12 +195,24 @@ void RecordPack(Category category, const StockLossFields& line, const PackAmount
   MemTable& prices = tables.memFiyatListesi;
   if (!prices.Active()) prices.Open();  // as LookUpPackPrice does
   const PackAmounts amounts = known != nullptr ? *known : LookUpPackPrice(prices, line.barcode);
+  const int warehouse = warehouses.IndexOf(line.warehouseName);
   if (amounts.found) {
     // The firms' rows are remembered by the hash of the name as the detail table keeps it.
-    AddPackToFirm(tables, category, line, amounts, context, firmRows, prepared->firmName.hash);
+    AddPackToFirm(tables, category, line, amounts, context, firmRows, prepared->firmName.hash,
+                  warehouse);
   }
+  if (warehouse < 0) {
+    FinishDetailRow(detail, CategoryText(category), *prepared, context.rowInputs.WarehouseName(),
+                    MemTable::PrepareText(line.warehouseName,
+                                          detail.Fields()[detail_field::kListeDepoAdi].size),
+                    amounts.loss, context.rowCounter);
+    return;
+  }
+  int& rowWithWarehouse = warehouses.DetailRow(warehouse);
   FinishDetailRow(detail, CategoryText(category), *prepared, context.rowInputs.WarehouseName(),
-                  line.warehouseName, amounts.loss, context.rowCounter);
+                  warehouses.Detail(warehouse), amounts.loss, context.rowCounter,
+                  rowWithWarehouse);
+  rowWithWarehouse = detail.CurrentRow();
 }
 
 }  // namespace
@@ -183,6 +258,7 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
     const PackCatalog catalog(context.lists, context.tables.memFiyatListesi);
     std::string scratch;
     const auto firmRows = std::make_unique<FirmRows>();
+    Warehouses warehouses(detail.Fields()[detail_field::kListeDepoAdi].size);
     std::uint64_t index = 0;
     ClassifiedLines lines(reader, kind, catalog, context.lists, context.priceCutListChosen,
                           DetailWidths(detail));
@@ -197,10 +273,10 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
           const PackAmounts amounts =
               line->entry != nullptr ? catalog.Amounts(*line->entry) : PackAmounts{};
           RecordPack(*line->category, line->fields, &amounts, context, scratch, firmRows.get(),
-                     prepared);
+                     warehouses, prepared);
         } else {
           RecordPack(*line->category, line->fields, nullptr, context, scratch, firmRows.get(),
-                     prepared);
+                     warehouses, prepared);
         }
       }
       context.progress.SetPosition(scale.Position(index++));

@@ -101,6 +101,11 @@ void AccumulateInvoice(MemTable& t, std::string_view firmName, double loss, doub
   t.Post();
 }
 
+void AddToWarehouseInvoice(MemTable& t, int row, double loss, double vatBase, double vat) {
+  using namespace warehouse_field;
+  t.Increase(row, {{kAdet, 1}, {kTutar, loss}, {kKDVMatrahi, vatBase}, {kKDV, vat}});
+}
+
 void AccumulateWarehouseInvoice(MemTable& t, std::string_view lineWarehouse,
                                 std::string_view firmName, double loss, double vatBase,
                                 double vat, int& row) {
@@ -125,7 +130,7 @@ void AccumulateWarehouseInvoice(MemTable& t, std::string_view lineWarehouse,
     }
     row = t.CurrentRow();
   }
-  t.Increase(row, {{kAdet, 1}, {kTutar, loss}, {kKDVMatrahi, vatBase}, {kKDV, vat}});
+  AddToWarehouseInvoice(t, row, loss, vatBase, vat);
 }
 
 std::string DetailBarcode(std::string_view barcode) {
@@ -189,12 +194,17 @@ bool StartDetailRow(MemTable& t, const PreparedDetailTexts& prepared) {
 
 void FinishDetailRow(MemTable& t, std::string_view categoryText,
                      const PreparedDetailTexts& prepared, std::string_view typedWarehouse,
-                     std::string_view lineWarehouse, double loss, int& rowCounter) {
+                     const MemTable::PreparedText& lineWarehouse, double loss, int& rowCounter,
+                     int rowWithWarehouse) {
   using namespace detail_field;
   t.SetText(kZararTipi, categoryText);
   t.SetPreparedText(kUrunAdi, prepared.drugName);
   t.SetText(kDepoAdi, typedWarehouse);
-  t.SetText(kListeDepoAdi, lineWarehouse);
+  if (rowWithWarehouse >= 0) {
+    t.SetTextOfRow(kListeDepoAdi, rowWithWarehouse);
+  } else {
+    t.SetPreparedText(kListeDepoAdi, lineWarehouse);
+  }
   t.SetCurrency(kFiyat, loss);
   t.SetInteger(kSiraNo, rowCounter);
   t.Post();
@@ -214,7 +224,9 @@ bool AppendDetailRow(MemTable& t, std::string_view categoryText, std::string_vie
   PrepareDetailTexts(DetailWidths(t), firmName, barcode, serialNumber, drugName, barcodeRoom,
                      prepared);
   if (!StartDetailRow(t, prepared)) return false;
-  FinishDetailRow(t, categoryText, prepared, typedWarehouse, lineWarehouse, loss, rowCounter);
+  FinishDetailRow(t, categoryText, prepared, typedWarehouse,
+                  MemTable::PrepareText(lineWarehouse, t.Fields()[detail_field::kListeDepoAdi].size),
+                  loss, rowCounter);
   return true;
 }
 

@@ -97,6 +97,10 @@ void AccumulateWarehouseInvoice(MemTable& warehouseTable, std::string_view lineW
                                 std::string_view firmName, double loss, double vatBase,
                                 double vat, int& row);
 
+// What AccumulateWarehouseInvoice does when the row of the warehouse and the firm is `row`.
+void AddToWarehouseInvoice(MemTable& warehouseTable, int row, double loss, double vatBase,
+                           double vat);
+
 // Whether `row` of a per-firm category table or of the invoice table is the firm's row: its
 // FirmaAdi holds the name as the table stores it (cut to the field's width). False for a row
 // the table does not have.
@@ -148,9 +152,12 @@ void PrepareDetailTexts(const DetailTextWidths& widths, std::string_view firmNam
                         PreparedDetailTexts& prepared);
 // StartDetailRow() and FinishDetailRow() with the prepared texts.
 bool StartDetailRow(MemTable& detailTable, const PreparedDetailTexts& prepared);
+// `lineWarehouse` is the list line's warehouse prepared for the ListeDepoAdi field; when
+// `rowWithWarehouse` is a row that holds that same warehouse, it is taken from there instead.
 void FinishDetailRow(MemTable& detailTable, std::string_view categoryText,
                      const PreparedDetailTexts& prepared, std::string_view typedWarehouse,
-                     std::string_view lineWarehouse, double loss, int& rowCounter);
+                     const MemTable::PreparedText& lineWarehouse, double loss, int& rowCounter,
+                     int rowWithWarehouse = -1);
 
 // Appends the pack's detail row numbered `rowCounter` and advances the counter, unless the pack
 // already has a row; returns whether it appended.

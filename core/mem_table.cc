@@ -226,6 +226,19 @@ void MemTable::SetPreparedText(int field, PreparedText value) {
   SetCutText(field, cut, cut.size() == value.text.size() ? &value.hash : nullptr);
 }
 
+void MemTable::SetTextOfRow(int field, int row) {
+  RequireEditing();
+  CheckRow(row);
+  if (Def(field).type != FieldType::kText || !rows_.Written(row, field)) {
+    throw Error(name_ + "." + Def(field).name + ": yaz\xFDlm\xFD\xFE bir metin de\xF0il");
+  }
+  buffer_[static_cast<std::size_t>(field)].word = rows_.TextId(row, field);
+  setMask_ |= 1u << field;
+  if (missIndex_ != nullptr && (missIndex_->FieldMask() & (1u << field)) != 0) {
+    missIndex_ = nullptr;
+  }
+}
+
 void MemTable::SetCutText(int field, std::string_view value, const std::uint64_t* valueHash) {
   buffer_[static_cast<std::size_t>(field)].word = rows_.AddText(field, value, valueHash);
   setMask_ |= 1u << field;

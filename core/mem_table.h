@@ -102,6 +102,9 @@ class MemTable {
   void SetText(int field, std::string_view value);
   // SetText() of a value prepared for this field.
   void SetPreparedText(int field, PreparedText value);
+  // SetText() of the text that `row` holds in the text field `field` (written there before),
+  // without looking the text up again: for a value that many rows repeat.
+  void SetTextOfRow(int field, int row);
   void SetInteger(int field, std::int32_t value);
   void SetFloat(int field, double value);
   void SetCurrency(int field, double value);

@@ -43,6 +43,10 @@ class TableColumns {
     return (written_[static_cast<std::size_t>(row)] & (1u << field)) != 0;
   }
   // A text field's stored text.
+  // The pool id of a written text field's value.
+  std::uint32_t TextId(int row, int field) const {
+    return At(field).words[static_cast<std::size_t>(row)];
+  }
   std::string_view StoredText(int row, int field) const {
     const Column& column = At(field);
     return column.pool->Text(column.words[static_cast<std::size_t>(row)]);

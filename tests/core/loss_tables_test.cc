@@ -114,7 +114,7 @@ TEST(PrepareDetailTexts, GiveTheKeyThePlainStepsStore) {
     } else {
       // Made with the prepared texts: the plain steps find it.
       ASSERT_TRUE(StartDetailRow(t.memStokZarar, prepared[i]));
-      FinishDetailRow(t.memStokZarar, "Kamu", prepared[i], "Depom", "", 1.5, counter);
+      FinishDetailRow(t.memStokZarar, "Kamu", prepared[i], "Depom", {}, 1.5, counter);
       EXPECT_TRUE(HasDetailRow(t.memStokZarar, firm, barcodes[i], serials[i]));
       std::string scratch;
       EXPECT_FALSE(StartDetailRow(t.memStokZarar, firm, barcodes[i], serials[i], scratch));
