@@ -158,7 +158,8 @@ TEST(PriceListWorkbook, XlsxAndXlsGiveTheSamePrices) {
   const std::string rows =
       R"([["GTIN","DSFZARAR"],[8697929010313,6.67355],["8690130005550",0],[null,null],)"
       R"([8690130049196,1234.5]])";
-  for (const auto& [kind, name] : {std::pair{"xlsx", "prices.xlsx"}, {"xls", "prices.xls"}}) {
+  for (const auto& [kind, name] : {std::pair{"xlsx", "prices.xlsx"}, {"shared", "shared.xlsx"},
+                                   {"xls", "prices.xls"}}) {
     const PriceList list = ReadPriceListFile(MakeWorkbook(dir, kind, name, rows));
     const std::vector<PriceEntry> expected = {
         {"8697929010313", 6.67355}, {"8690130005550", 0}, {"8690130049196", 1234.5}};

@@ -1,6 +1,9 @@
 """Writes a one-sheet workbook for the data set tests.
 
 make_workbook.py xlsx|xls OUT ROWS_JSON   rows as a JSON list of lists (numbers, texts, null)
+make_workbook.py shared OUT ROWS_JSON  an .xlsx written by hand as other programs write them:
+                                        texts as shared strings (rich text, a phonetic run),
+                                        cells without references, the sheet named absolutely
 make_workbook.py bomb OUT MEGABYTES      an .xlsx whose sheet inflates to that many megabytes
 """
 import json
@@ -26,6 +29,38 @@ elif kind == "xls":
                 sheet.write(r, c, value)
     book.add_sheet("Ikinci").write(0, 0, "not this")
     book.save(out)
+elif kind == "shared":
+    strings, rows = [], []
+    for r, row in enumerate(json.loads(sys.argv[3])):
+        cells = ""
+        for value in row:
+            if value is None:
+                cells += "<c/>"
+            elif isinstance(value, str):
+                strings.append(value)
+                cells += '<c t="s"><v>%d</v></c>' % (len(strings) - 1)
+            else:
+                cells += "<c><v>%r</v></c>" % value
+        rows.append('<row r="%d">%s</row>' % (r + 1, cells))
+    items = "".join('<si><r><t>%s</t></r><r><t xml:space="preserve">%s</t></r>'
+                    "<rPh><t>x</t></rPh></si>" % (t[:1], t[1:]) for t in strings)
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_STORED) as z:
+        z.writestr("[Content_Types].xml", "<Types/>")
+        z.writestr("xl/workbook.xml",
+                   '<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/'
+                   'relationships"><sheets><sheet name="A" sheetId="2" r:id="rId7"/>'
+                   '<sheet name="B" sheetId="1" r:id="rId1"/></sheets></workbook>')
+        z.writestr("xl/_rels/workbook.xml.rels",
+                   '<Relationships><Relationship Id="rId1" Type="x/worksheet" '
+                   'Target="worksheets/sheet1.xml"/><Relationship Id="rId7" Type="x/worksheet" '
+                   'Target="/xl/worksheets/first.xml"/><Relationship Id="rId3" '
+                   'Type="http://x/sharedStrings" Target="strings.xml"/></Relationships>')
+        z.writestr("xl/strings.xml", "<sst>%s</sst>" % items)
+        z.writestr("xl/worksheets/first.xml",
+                   "<worksheet><sheetData>%s</sheetData></worksheet>" % "".join(rows))
+        z.writestr("xl/worksheets/sheet1.xml",
+                   '<worksheet><sheetData><row r="2"><c r="A2"><v>1</v></c></row>'
+                   "</sheetData></worksheet>")
 elif kind == "bomb":
     megabytes = int(sys.argv[3])
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
