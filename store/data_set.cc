@@ -47,8 +47,8 @@ std::vector<std::string> BothCausesWarnings(const DataSet& set, const fs::path& 
   for (const std::string& code : priceCut) missing += kki.count(code) != 0 && both.count(code) == 0;
   for (const std::string& code : both) extra += priceCut.count(code) == 0 || kki.count(code) == 0;
   if (missing == 0 && extra == 0) return {};
-  return {"\"" + PathText(bothFile) + "\": " +
-          Utf8ToCp1254("iki listede birden bulunan kodlardan oluşmuyor: ortak ") +
+  return {"\"" + PathText(bothFile) +
+          "\": " + Utf8ToCp1254("iki listede birden bulunan kodlardan oluşmuyor: ortak ") +
           std::to_string(missing) + Utf8ToCp1254(" kod eksik, ") + std::to_string(extra) +
           Utf8ToCp1254(" kod iki listede birden değil.")};
 }
@@ -77,7 +77,8 @@ fs::path NewFolderBeside(const fs::path& target, std::string_view purpose) {
   std::mt19937_64 random(seed());
   for (int attempt = 0; attempt < 100; ++attempt) {
     fs::path candidate = target;
-    candidate += std::string(".") + std::string(purpose) + "-" + std::to_string(random() % 1000000000u);
+    candidate +=
+        std::string(".") + std::string(purpose) + "-" + std::to_string(random() % 1000000000u);
     std::error_code error;
     if (fs::create_directory(candidate, error)) return candidate;
     if (error) throw FileError(FileAction::kCreate, candidate, error);
@@ -114,7 +115,8 @@ void CheckDataSetName(std::string_view name) {
   if (name.size() > 64) Invalid("Veri setinin adı en çok 64 karakter olabilir.");
   for (const char c : name) {
     const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) {
+    if (u < 0x20 || u == 0x7F ||
+        std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos) {
       Invalid("Veri setinin adında < > : \" / \\ | ? * ve denetim karakterleri bulunamaz.");
     }
   }
@@ -134,7 +136,8 @@ void CheckDataSetDate(std::string_view date) {
     const int m = number(5, 2);
     const int d = number(8, 2);
     if (y >= 1 && m >= 1 && d >= 1 &&
-        std::chrono::year_month_day(std::chrono::year(y), std::chrono::month(static_cast<unsigned>(m)),
+        std::chrono::year_month_day(std::chrono::year(y),
+                                    std::chrono::month(static_cast<unsigned>(m)),
                                     std::chrono::day(static_cast<unsigned>(d)))
             .ok()) {
       return;
@@ -185,7 +188,8 @@ fs::path StoreDataSet(const fs::path& workDir, const DataSet& set, bool replace,
       std::string name;
       std::string content;
     } files[] = {
-        {DataSetListFileName(ReferenceListKind::kPriceCut), ReferenceListFileText(set.priceCut, true)},
+        {DataSetListFileName(ReferenceListKind::kPriceCut),
+         ReferenceListFileText(set.priceCut, true)},
         {DataSetListFileName(ReferenceListKind::kKki), ReferenceListFileText(set.kki, false)},
         {DataSetListFileName(ReferenceListKind::kBothCauses),
          ReferenceListFileText(set.bothCauses, false)},

@@ -24,11 +24,11 @@
 namespace tolvar {
 
 struct DataSet {
-  std::string name;  // Windows-1254; see CheckDataSetName
-  std::string date;  // YYYY-MM-DD; empty for a folder read with LoadDataSetFolder
-  int vatRate = 0;   // whole percent, 0-100
-  std::vector<PriceEntry> prices;       // each code once
-  std::vector<std::string> priceCut;    // 13-digit codes, in file order
+  std::string name;                   // Windows-1254; see CheckDataSetName
+  std::string date;                   // YYYY-MM-DD; empty for a folder read with LoadDataSetFolder
+  int vatRate = 0;                    // whole percent, 0-100
+  std::vector<PriceEntry> prices;     // each code once
+  std::vector<std::string> priceCut;  // 13-digit codes, in file order
   std::vector<std::string> kki;
   std::vector<std::string> bothCauses;  // normally the codes in both lists above
 };
@@ -44,7 +44,7 @@ struct DataSetSources {
 // The file names of a data set's folder (those of the data the program carries).
 inline constexpr std::string_view kDataSetsFolder = "Veri";
 inline constexpr std::string_view kDataSetInfoFile = "veri_seti.txt";
-std::string DataSetPriceListStem();  // "dsf_fiyat_listesi"
+std::string DataSetPriceListStem();                       // "dsf_fiyat_listesi"
 std::string DataSetListFileName(ReferenceListKind kind);  // the carried list's name
 
 // Throw tolvar::Error (kInvalidArgument) with the reason: a name that is empty, "." or "..",
@@ -66,8 +66,7 @@ std::vector<std::string> ReadDataSet(const DataSetSources& sources, std::string_
 // given, is called between the files and may throw to stop; whatever stops or fails the store
 // leaves Veri/ as it was. Returns the set's folder.
 std::filesystem::path StoreDataSet(const std::filesystem::path& workDir, const DataSet& set,
-                                   bool replace,
-                                   const std::function<void()>& checkStop = nullptr);
+                                   bool replace, const std::function<void()>& checkStop = nullptr);
 
 // ReadDataSet and then StoreDataSet; returns ReadDataSet's warnings.
 std::vector<std::string> ImportDataSet(const std::filesystem::path& workDir,

@@ -195,7 +195,8 @@ std::string PriceListCsvText(const std::vector<PriceEntry>& entries) {
   for (const PriceEntry& entry : entries) {
     text += entry.code;
     text += ';';
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, entry.price, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, entry.price, std::chars_format::fixed);
     text.append(buffer, result.ptr);
     text += "\r\n";
   }

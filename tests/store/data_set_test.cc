@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-#include <set>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,8 +38,9 @@ const fs::path kSource = TOLVAR_SOURCE_DIR;
 fs::path MakeWorkbook(const ScratchDir& dir, const std::string& kind, const std::string& name,
                       const std::string& argument) {
   const fs::path out = dir.path() / name;
-  const std::string command = "/usr/bin/python3 '" + (kSource / "tests/store/make_workbook.py").string() +
-                              "' " + kind + " '" + out.string() + "' '" + argument + "'";
+  const std::string command = "/usr/bin/python3 '" +
+                              (kSource / "tests/store/make_workbook.py").string() + "' " + kind +
+                              " '" + out.string() + "' '" + argument + "'";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return out;
 }
@@ -88,7 +89,9 @@ TEST(PriceListCsv, ReadsEitherSeparatorEncodingAndLineBreak) {
   } files[] = {
       {"comma.csv", "GTIN;DSFZARAR\r\n8697929010313;6,67355\r\n08690130005550;0\r\n"},
       {"point.csv", "\xEF\xBB\xBFGTIN;DSFZARAR\n8697929010313;6.67355\n8690130005550;0.0\n\n"},
-      {"cp1254.csv", "Barkod;Zarar (\xFE" "irket)\r\n8697929010313 ; 6.67355\r\n\"8690130005550\";0"},
+      {"cp1254.csv",
+       "Barkod;Zarar (\xFE"
+       "irket)\r\n8697929010313 ; 6.67355\r\n\"8690130005550\";0"},
   };
   for (const auto& f : files) {
     const PriceList list = ReadPriceListFile(dir.Write(f.name, f.content));
@@ -117,8 +120,7 @@ TEST(PriceListCsv, RefusesBadLinesNamingTheLine) {
   };
   for (const auto& c : cases) {
     const fs::path file = dir.Write("bad.csv", "GTIN;DSFZARAR\r\n8697929010313;1\r\n" + c.line);
-    const std::string message =
-        ErrorOf([&] { ReadPriceListFile(file); }, ErrorKind::kDamaged);
+    const std::string message = ErrorOf([&] { ReadPriceListFile(file); }, ErrorKind::kDamaged);
     EXPECT_NE(message.find(c.reason), std::string::npos) << message;
     EXPECT_NE(message.find(file.string()), std::string::npos) << message;
   }
@@ -129,8 +131,8 @@ TEST(PriceListCsv, RefusesBadLinesNamingTheLine) {
 
 TEST(PriceListCsv, ACodeGivenTwiceKeepsItsFirstPriceWithAWarning) {
   const ScratchDir dir;
-  const PriceList list = ReadPriceListFile(dir.Write(
-      "dup.csv", "GTIN;DSFZARAR\n8697929010313;1,5\n8690130005550;2\n8697929010313;9\n"));
+  const PriceList list = ReadPriceListFile(
+      dir.Write("dup.csv", "GTIN;DSFZARAR\n8697929010313;1,5\n8690130005550;2\n8697929010313;9\n"));
   ASSERT_EQ(list.entries.size(), 2u);
   EXPECT_EQ(list.entries[0].price, 1.5);
   ASSERT_EQ(list.warnings.size(), 1u);
@@ -158,8 +160,8 @@ TEST(PriceListWorkbook, XlsxAndXlsGiveTheSamePrices) {
   const std::string rows =
       R"([["GTIN","DSFZARAR"],[8697929010313,6.67355],["8690130005550",0],[null,null],)"
       R"([8690130049196,1234.5]])";
-  for (const auto& [kind, name] : {std::pair{"xlsx", "prices.xlsx"}, {"shared", "shared.xlsx"},
-                                   {"xls", "prices.xls"}}) {
+  for (const auto& [kind, name] :
+       {std::pair{"xlsx", "prices.xlsx"}, {"shared", "shared.xlsx"}, {"xls", "prices.xls"}}) {
     const PriceList list = ReadPriceListFile(MakeWorkbook(dir, kind, name, rows));
     const std::vector<PriceEntry> expected = {
         {"8697929010313", 6.67355}, {"8690130005550", 0}, {"8690130049196", 1234.5}};
@@ -180,9 +182,9 @@ TEST(PriceListWorkbook, BadCellsAreNamed) {
   };
   for (const auto& c : cases) {
     for (const char* kind : {"xlsx", "xls"}) {
-      const fs::path file = MakeWorkbook(
-          dir, kind, std::string("bad.") + kind,
-          std::string(R"([["GTIN","DSFZARAR"],[8690130005550,2],)") + c.row + "]");
+      const fs::path file =
+          MakeWorkbook(dir, kind, std::string("bad.") + kind,
+                       std::string(R"([["GTIN","DSFZARAR"],[8690130005550,2],)") + c.row + "]");
       const std::string message = ErrorOf([&] { ReadPriceListFile(file); }, ErrorKind::kDamaged);
       EXPECT_NE(message.find(c.reason), std::string::npos) << kind << ": " << message;
     }
@@ -262,7 +264,9 @@ TEST(ReferenceListFile, ReadsCodesWithOrWithoutHeader) {
   EXPECT_EQ(ReferenceListFileText(expected, true),
             "\"GTIN\"\r\n8697929010313\r\n8690130005550\r\n");
   const std::string message = ErrorOf(
-      [&] { ReadReferenceListFile(dir.Write("b.csv", "GTIN\r\n8697929010313\r\n8690130005551\r\n")); },
+      [&] {
+        ReadReferenceListFile(dir.Write("b.csv", "GTIN\r\n8697929010313\r\n8690130005551\r\n"));
+      },
       ErrorKind::kDamaged);
   EXPECT_NE(message.find("satır 3: barkodun kontrol hanesi yanlış (\"8690130005551\")"),
             std::string::npos)
@@ -272,8 +276,8 @@ TEST(ReferenceListFile, ReadsCodesWithOrWithoutHeader) {
 TEST(DataSetChecks, NameDateAndRate) {
   for (const char* name : {"2013 Ocak", "Ekim-2014 (2)"}) EXPECT_NO_THROW(CheckDataSetName(name));
   for (const std::string& name : {std::string(), std::string("."), std::string(".."),
-                                 std::string(65, 'a'), std::string("a/b"), std::string("a:b"),
-                                 std::string("a?"), std::string("a\tb"), std::string("a\"b")}) {
+                                  std::string(65, 'a'), std::string("a/b"), std::string("a:b"),
+                                  std::string("a?"), std::string("a\tb"), std::string("a\"b")}) {
     ErrorOf([&] { CheckDataSetName(name); }, ErrorKind::kInvalidArgument);
   }
   EXPECT_NO_THROW(CheckDataSetName(std::string(64, 'a')));
@@ -298,9 +302,9 @@ TEST(DataSetStore, StoredSetLoadsBackBitForBit) {
   const ScratchDir sources;
   const ScratchDir work;
   DataSet set;
-  EXPECT_TRUE(ReadDataSet(WriteSources(sources, "8690130005550\r\n"), "Ekim 2013", "2013-10-01",
-                          8, set)
-                  .empty());
+  EXPECT_TRUE(
+      ReadDataSet(WriteSources(sources, "8690130005550\r\n"), "Ekim 2013", "2013-10-01", 8, set)
+          .empty());
   const fs::path folder = StoreDataSet(work.path(), set, false);
   EXPECT_EQ(folder, work.path() / "Veri" / "Ekim 2013");
   EXPECT_EQ(FileBytes(folder / "fiyati_dusenler.csv"),
@@ -346,7 +350,8 @@ TEST(DataSetStore, AnInterruptedStoreLeavesNoTrace) {
     };
     ErrorOf([&] { StoreDataSet(work.path(), set, replace, stopAtThird); }, ErrorKind::kCancelled);
     std::vector<fs::path> left;
-    for (const auto& entry : fs::directory_iterator(work.path() / "Veri")) left.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(work.path() / "Veri"))
+      left.push_back(entry.path());
     EXPECT_EQ(left, std::vector<fs::path>{work.path() / "Veri" / "Kasim"});
     EXPECT_EQ(FileBytes(work.path() / "Veri" / "Kasim" / "veri_seti.txt"), before);
   }
@@ -355,8 +360,8 @@ TEST(DataSetStore, AnInterruptedStoreLeavesNoTrace) {
 TEST(DataSetStore, ABothListThatIsNotTheIntersectionIsWarnedAbout) {
   const ScratchDir sources;
   DataSet set;
-  const auto warnings = ReadDataSet(WriteSources(sources, "8697929010313\r\n"), "A",
-                                    "2013-10-01", 8, set);
+  const auto warnings =
+      ReadDataSet(WriteSources(sources, "8697929010313\r\n"), "A", "2013-10-01", 8, set);
   ASSERT_EQ(warnings.size(), 1u);
   const std::string warning = Cp1254ToUtf8(warnings[0]);
   EXPECT_NE(warning.find("both.csv"), std::string::npos) << warning;
