@@ -8,6 +8,8 @@ packages=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libfreexl-dev nlohmann-json3-dev
+  # libzip: the data sets' .xlsx price lists, read in process
+  libzip-dev
   firebird-dev firebird3.0-server firebird3.0-utils
   python3 python3-xlwt python3-xlrd
   # the window, the report and the writers
