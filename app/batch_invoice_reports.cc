@@ -19,7 +19,8 @@ std::filesystem::path InvoiceReportFileName(const std::string& format) {
 }
 
 void WriteInvoiceReports(LossTables& tables, const Storage& store,
-                         const std::string& typedWarehouse, const std::filesystem::path& folder,
+                         const std::string& typedWarehouse, int vatRate,
+                         const std::filesystem::path& folder,
                          const std::vector<std::string>& formats) {
   std::ostringstream content;
   store.SaveToStream(store.ItemAt(kReportTemplateItem), content);
@@ -29,7 +30,7 @@ void WriteInvoiceReports(LossTables& tables, const Storage& store,
                          QStringLiteral("frZararListesi.fr3"), tables.memRapor.Fields());
   const std::vector<WarehouseInvoice> warehouses = WarehouseInvoices(tables.memDepoFatura);
   const PreparedReport report = PrepareInvoiceReport(
-      tables.memRapor, reportTemplate, SummaryWarehouseName(typedWarehouse, warehouses));
+      tables.memRapor, reportTemplate, SummaryWarehouseName(typedWarehouse, warehouses), vatRate);
   for (const std::string& format : formats) {
     const std::unique_ptr<ReportExporter> exporter = MakeReportExporter(format);
     if (!exporter) {
@@ -42,7 +43,7 @@ void WriteInvoiceReports(LossTables& tables, const Storage& store,
     std::error_code code;
     std::filesystem::create_directories(depots, code);
     if (code) throw FileError(FileAction::kCreate, depots, code);
-    WriteWarehouseInvoiceFiles(tables, reportTemplate, depots, formats);
+    WriteWarehouseInvoiceFiles(tables, reportTemplate, depots, formats, vatRate);
   }
 }
 

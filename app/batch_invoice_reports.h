@@ -28,7 +28,8 @@ inline constexpr const char* kWarehouseFolderName = "depolar";
 // QGuiApplication. Throws tolvar::Error with a Turkish message naming the file at the first
 // file that fails.
 void WriteInvoiceReports(LossTables& tables, const Storage& store,
-                         const std::string& typedWarehouse, const std::filesystem::path& folder,
+                         const std::string& typedWarehouse, int vatRate,
+                         const std::filesystem::path& folder,
                          const std::vector<std::string>& formats);
 
 }  // namespace tolvar

@@ -6,7 +6,9 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,8 @@
 #include "core/invoice_table_order.h"
 #include "pharmacydb/client_library.h"
 #include "pharmacydb/pharmacy_database.h"
+#include "store/data_set.h"
+#include "store/data_set_reference_data.h"
 #include "store/embedded_reference_data.h"
 #include "store/embedded_store.h"
 
@@ -115,8 +119,10 @@ class ReleasingPharmacySource : public PharmacyInfoSource {
 // workbook has been read, successfully or not.
 class ReleasingReferenceData : public ReferenceData {
  public:
-  ReleasingReferenceData(ReferenceData& data, ReleasingPharmacySource& source)
-      : data_(data), source_(source) {}
+  // `vatRate`, when given, is the rate of this run in place of the data's own.
+  ReleasingReferenceData(ReferenceData& data, ReleasingPharmacySource& source,
+                         std::optional<int> vatRate = std::nullopt)
+      : data_(data), source_(source), vatRate_(vatRate) {}
 
   void PrepareAhead() noexcept override { data_.PrepareAhead(); }
   void ImportPrices(MemTable& priceTable, const std::filesystem::path& workbook) override {
@@ -131,11 +137,54 @@ class ReleasingReferenceData : public ReferenceData {
   void WriteReferenceList(ReferenceListKind kind, const std::filesystem::path& file) override {
     StopSignals::WhileWriting(file, [&] { data_.WriteReferenceList(kind, file); });
   }
+  std::string DataSetName() const override { return data_.DataSetName(); }
+  int VatRate() const override { return vatRate_.value_or(data_.VatRate()); }
 
  private:
   ReferenceData& data_;
   ReleasingPharmacySource& source_;
+  std::optional<int> vatRate_;
 };
+
+// The data of the run: the data set of --veri (a folder of the four files, which needs --kdv,
+// or the name of a set imported before), else the data the program carries.
+std::unique_ptr<ReferenceData> ChosenReferenceData(const BatchOptions& options,
+                                                   const Settings& settings) {
+  if (options.dataSet.empty()) return std::make_unique<EmbeddedReferenceData>(EmbeddedStore());
+  const std::filesystem::path given = PathFromUtf8(options.dataSet);
+  std::error_code code;
+  if (std::filesystem::is_directory(given, code)) {
+    if (!options.vatRate) {
+      throw Error(ErrorKind::kInvalidArgument,
+                  Utf8ToCp1254("--veri bir klasör olduğunda KDV oranı --kdv ile verilmeli"));
+    }
+    std::vector<std::string> warnings;
+    DataSet set = LoadDataSetFolder(given, *options.vatRate, &warnings);
+    for (const std::string& warning : warnings) std::cerr << Cp1254ToUtf8(warning) << '\n';
+    return std::make_unique<DataSetReferenceData>(std::move(set));
+  }
+  const std::string name = Utf8ToCp1254(options.dataSet);
+  CheckDataSetName(name);
+  return std::make_unique<DataSetReferenceData>(
+      LoadDataSet(settings.workDir / kDataSetsFolder / given));
+}
+
+// --veri-ekle: the folder's four files checked and stored as a data set; nothing computed.
+int ImportDataSetCommand(const BatchOptions& options, const Settings& settings) {
+  try {
+    const std::filesystem::path folder = PathFromUtf8(options.importFolder);
+    const DataSetSources sources = DataSetFolderSources(folder);
+    const std::vector<std::string> warnings =
+        ImportDataSet(settings.workDir, sources, Utf8ToCp1254(options.importName),
+                      options.importDate, *options.vatRate, options.yes);
+    for (const std::string& warning : warnings) std::cerr << Cp1254ToUtf8(warning) << '\n';
+    std::cout << "Veri seti kaydedildi: " << options.importName << '\n';
+    return kCompleted;
+  } catch (const Error& e) {
+    std::cerr << "Hata: " << Cp1254ToUtf8(e.what()) << '\n';
+    return kFailed;
+  }
+}
 
 int Main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -152,6 +201,16 @@ int Main(int argc, char** argv) {
   }
 
   const Settings settings = Settings::FromEnvironment();
+  if (!options.importFolder.empty()) return ImportDataSetCommand(options, settings);
+  // The run's data set is read and checked before anything is computed.
+  std::unique_ptr<ReferenceData> chosenData;
+  try {
+    chosenData = ChosenReferenceData(options, settings);
+  } catch (const Error& e) {
+    std::cerr << "Hata: " << Cp1254ToUtf8(e.what()) << "\n"
+              << Cp1254ToUtf8(std::string(kNothingComputedMessage)) << '\n';
+    return kFailed;
+  }
   LossTables tables;
   PharmacyInfo pharmacy;
   PharmacyDatabase database(settings);
@@ -163,8 +222,7 @@ int Main(int argc, char** argv) {
   std::string error;
   std::vector<ListWarning> warnings;
   try {
-    EmbeddedReferenceData embeddedData(EmbeddedStore());
-    ReleasingReferenceData referenceData(embeddedData, pharmacySource);
+    ReleasingReferenceData referenceData(*chosenData, pharmacySource, options.vatRate);
     Calculation calculation(tables, pharmacy, WorkingFiles(settings.workDir), pharmacySource,
                             referenceData, messages, view);
     const CalculationOutcome outcome = calculation.Run();
@@ -189,13 +247,18 @@ int Main(int argc, char** argv) {
   // Only a completed run has results: a failed one prints and writes nothing.
   if (status == kCompleted) {
     if (options.json) {
-      WriteCalculationJson(std::cout, pharmacy, tables, warnings);
+      WriteCalculationJson(std::cout, pharmacy, tables, warnings,
+                           {chosenData->DataSetName(),
+                            options.vatRate.value_or(chosenData->VatRate())});
       std::cout << '\n';
     } else {
       // The invoice summary lists the firms in Turkish order, as every invoice file and the
       // window's invoice do. The JSON gives the tables as they were recorded.
       SortInvoiceTable(tables.memRapor);
-      std::cout << TotalsText(tables);
+      const int rate = options.vatRate.value_or(chosenData->VatRate());
+      std::cout << "Veri seti: " << Cp1254ToUtf8(chosenData->DataSetName()) << " (KDV %" << rate
+                << ")\n"
+                << TotalsText(tables, rate);
     }
   }
   if (!error.empty()) std::cerr << "Hata: " << Cp1254ToUtf8(error) << '\n';
@@ -213,6 +276,7 @@ int Main(int argc, char** argv) {
     request.folder = PathFromUtf8(options.outDir);
     request.formats = options.formats;
     request.warehouseName = options.warehouseName;
+    request.vatRate = options.vatRate.value_or(chosenData->VatRate());
     request.mailTo = options.mailTo;
     request.argc = argc;
     request.argv = argv;

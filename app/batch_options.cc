@@ -1,6 +1,8 @@
 #include "app/batch_options.h"
 
 #include <algorithm>
+#include <charconv>
+#include <system_error>
 
 #include "core/cp1254.h"
 #include "core/error.h"
@@ -56,6 +58,23 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
       options.outDir = value();
     } else if (name == "--formats") {
       options.formats = ParseFormats(value());
+    } else if (name == "--veri") {
+      options.dataSet = value();
+    } else if (name == "--kdv") {
+      const std::string text = value();
+      int rate = -1;
+      const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), rate);
+      if (problem != std::errc() || end != text.data() + text.size() || rate < 0 || rate > 100) {
+        throw Error(ErrorKind::kInvalidArgument,
+                    Utf8ToCp1254("--kdv 0 ile 100 arasında bir tam sayı ister: \"" + text + "\""));
+      }
+      options.vatRate = rate;
+    } else if (name == "--veri-ekle") {
+      options.importFolder = value();
+    } else if (name == "--ad") {
+      options.importName = value();
+    } else if (name == "--tarih") {
+      options.importDate = value();
     } else if (name == "--mail") {
       options.mailTo = value();
     } else if (name == "--yes") {
@@ -67,6 +86,15 @@ BatchOptions ParseBatchOptions(const std::vector<std::string>& arguments) {
     } else {
       throw Error(Utf8ToCp1254("Bilinmeyen seçenek: " + name));
     }
+  }
+  if (!options.dataSet.empty() && !options.importFolder.empty()) {
+    throw Error(ErrorKind::kInvalidArgument,
+                Utf8ToCp1254("--veri ile --veri-ekle birlikte verilmez"));
+  }
+  if (!options.importFolder.empty() &&
+      (options.importName.empty() || options.importDate.empty() || !options.vatRate)) {
+    throw Error(ErrorKind::kInvalidArgument,
+                Utf8ToCp1254("--veri-ekle, --ad, --tarih ve --kdv ile birlikte verilir"));
   }
   if (!options.mailTo.empty() && options.outDir.empty()) {
     throw Error(ErrorKind::kInvalidArgument,
@@ -89,6 +117,12 @@ std::string BatchUsage() {
          "  --formats LİSTE faturanın biçimleri, virgülle: " + ReportFormatSuffixes() + "\n"
          "                 (varsayılan pdf)\n"
          "  --mail ADRES   faturayı bu biçimlerde e-postayla gönderir (birden çok adres ; ile)\n"
+         "  --veri KLASÖR|AD  bu çalışmanın veri seti: dört dosyanın klasörü (--kdv ile) ya da\n"
+         "                 daha önce eklenmiş bir veri setinin adı (varsayılan: programdaki 2012)\n"
+         "  --kdv ORAN     veri setinin KDV oranı (yüzde, 0-100; programdaki veride 8)\n"
+         "  --veri-ekle KLASÖR --ad AD --tarih YYYY-AA-GG --kdv ORAN\n"
+         "                 klasördeki dört dosyayı denetleyip veri seti olarak kaydeder\n"
+         "                 (aynı adlı seti --yes ile değiştirir) ve biter\n"
          "E-posta ayarları: TOLVAR_SMTP_HOST, TOLVAR_SMTP_PORT, TOLVAR_SMTP_SECURITY (starttls ya da\n"
          "  tls), TOLVAR_SMTP_USER, TOLVAR_SMTP_FROM, TOLVAR_SMTP_CA_FILE, TOLVAR_SMTP_PASSWORD\n"
          "  (yoksa pencerenin anahtar deposuna kaydettiği şifre)\n"

@@ -13,6 +13,7 @@
 #ifndef TOLVAR_APP_BATCH_OPTIONS_H_
 #define TOLVAR_APP_BATCH_OPTIONS_H_
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,11 @@ struct BatchOptions {
   std::string outDir;
   std::vector<std::string> formats{"pdf"};  // suffixes of ReportFormats(), no repeats
   std::string mailTo;                        // UTF-8; empty: no mail
+  std::string dataSet;         // --veri: a folder of the four files, or an imported set's name
+  std::optional<int> vatRate;  // --kdv, 0-100
+  std::string importFolder;    // --veri-ekle: a folder to import as a data set, then end
+  std::string importName;      // --ad, UTF-8
+  std::string importDate;      // --tarih, YYYY-MM-DD
 };
 
 // Throws tolvar::Error with a Turkish message for an unknown option or a missing value.

@@ -19,7 +19,8 @@ extern "C" TOLVAR_MODULE_EXPORT bool tolvar_write_batch_outputs(
   if (request == nullptr || request->version != kBatchOutputModuleVersion) return false;
   try {
     WriteBatchOutputs(*request->tables, *request->store, request->folder, request->formats,
-                      request->warehouseName, request->mailTo, request->argc, request->argv);
+                      request->warehouseName, request->vatRate, request->mailTo, request->argc,
+                      request->argv);
     return true;
   } catch (const std::bad_alloc&) {
     request->error = "Hata: Yeterli bellek yok; çıktılar yazılamadı.";

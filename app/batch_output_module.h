@@ -14,7 +14,7 @@
 namespace tolvar {
 
 // Changed whenever BatchOutputRequest changes: a module from another build is refused.
-inline constexpr int kBatchOutputModuleVersion = 3;
+inline constexpr int kBatchOutputModuleVersion = 4;
 
 struct BatchOutputRequest {
   int version = kBatchOutputModuleVersion;
@@ -23,6 +23,7 @@ struct BatchOutputRequest {
   std::filesystem::path folder;
   std::vector<std::string> formats;
   std::string warehouseName;  // --depo, Windows-1254: the summary invoice's warehouse
+  int vatRate = 8;            // the run's data set's, for the VAT's label
   std::string mailTo;  // UTF-8; empty: the files are not mailed
   int argc = 0;
   char** argv = nullptr;

@@ -19,8 +19,8 @@ namespace tolvar {
 
 void WriteBatchOutputs(LossTables& tables, const Storage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
-                       const std::string& warehouseName, const std::string& mailTo, int argc,
-                       char** argv) {
+                       const std::string& warehouseName, int vatRate, const std::string& mailTo,
+                       int argc, char** argv) {
   std::error_code code;
   if (std::filesystem::exists(folder, code) && !std::filesystem::is_directory(folder, code)) {
     throw Error(ErrorKind::kInvalidArgument,
@@ -42,7 +42,7 @@ void WriteBatchOutputs(LossTables& tables, const Storage& store,
   QGuiApplication application(argc, argv);
   // Qt has just set the C locale to the user's; the writers' libraries need the classic one.
   PinClassicLocale();
-  WriteInvoiceReports(tables, store, warehouseName, folder, formats);
+  WriteInvoiceReports(tables, store, warehouseName, vatRate, folder, formats);
   files.CommitAll();
   if (!mailTo.empty()) MailInvoiceFiles(folder, formats, mailTo);
 }

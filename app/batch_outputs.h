@@ -26,8 +26,8 @@ inline constexpr const char* kDetailWorkbookName = "stok_zarar_listesi.xls";
 // (app/batch_mail.h); a send that fails is a failure of the run.
 void WriteBatchOutputs(LossTables& tables, const Storage& store,
                        const std::filesystem::path& folder, const std::vector<std::string>& formats,
-                       const std::string& warehouseName, const std::string& mailTo, int argc,
-                       char** argv);
+                       const std::string& warehouseName, int vatRate, const std::string& mailTo,
+                       int argc, char** argv);
 
 }  // namespace tolvar
 

@@ -152,7 +152,8 @@ void WriteWarehouseInvoices(JsonWriter& writer, const MemTable& table) {
 }  // namespace
 
 void WriteCalculationJson(std::ostream& stream, const PharmacyInfo& pharmacy,
-                          const LossTables& tables, const std::vector<ListWarning>& warnings) {
+                          const LossTables& tables, const std::vector<ListWarning>& warnings,
+                          const DataSetSummary& dataSet) {
   JsonWriter writer(stream);
   std::string& out = writer.buffer();
   out += "{\"pharmacy\":{\"dataVersion\":";
@@ -161,6 +162,10 @@ void WriteCalculationJson(std::ostream& stream, const PharmacyInfo& pharmacy,
   AppendString(out, pharmacy.pharmacyName);
   out += ",\"pharmacyGln\":";
   AppendString(out, pharmacy.pharmacyGln);
+  out += "},\"dataSet\":{\"name\":";
+  AppendString(out, dataSet.name);
+  out += ",\"vatRate\":";
+  AppendInteger(out, dataSet.vatRate);
   out += "},\"tables\":{";
   const MemTable* ordered[] = {&tables.memFiyatDusen, &tables.memKKIArtan, &tables.memFiyatKKI,
                                &tables.memRapor, &tables.memStokZarar};
@@ -203,9 +208,10 @@ std::string TableToJson(const MemTable& table) {
 }
 
 std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& tables,
-                              const std::vector<ListWarning>& warnings) {
+                              const std::vector<ListWarning>& warnings,
+                              const DataSetSummary& dataSet) {
   std::ostringstream text;
-  WriteCalculationJson(text, pharmacy, tables, warnings);
+  WriteCalculationJson(text, pharmacy, tables, warnings, dataSet);
   return text.str();
 }
 

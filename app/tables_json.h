@@ -1,5 +1,6 @@
 // The pharmacy information and the loss tables as one JSON object (UTF-8):
 //   {"pharmacy": {"dataVersion", "pharmacyName", "pharmacyGln"},
+//    "dataSet": {"name", "vatRate"},
 //    "tables": {"memFiyatDusen", "memKKIArtan", "memFiyatKKI", "memRapor", "memStokZarar"},
 //    "warehouseInvoices": [{"DepoAdi", "rows": [{"FirmaAdi", "Adet", "Tutar", "KDVMatrahi",
 //                           "KDV"}]}],
@@ -27,14 +28,22 @@
 
 namespace tolvar {
 
+// The run's data set, "dataSet": {"name", "vatRate"} after the pharmacy.
+struct DataSetSummary {
+  std::string name = "2012";  // Windows-1254
+  int vatRate = 8;
+};
+
 std::string TableToJson(const MemTable& table);
 std::string CalculationToJson(const PharmacyInfo& pharmacy, const LossTables& tables,
-                              const std::vector<ListWarning>& warnings = {});
+                              const std::vector<ListWarning>& warnings = {},
+                              const DataSetSummary& dataSet = {});
 
 // Writes the text CalculationToJson() returns to `out`, row by row through a small buffer, so
 // that a result of any size is never held in memory as one text.
 void WriteCalculationJson(std::ostream& out, const PharmacyInfo& pharmacy,
-                          const LossTables& tables, const std::vector<ListWarning>& warnings = {});
+                          const LossTables& tables, const std::vector<ListWarning>& warnings = {},
+                          const DataSetSummary& dataSet = {});
 
 }  // namespace tolvar
 

@@ -45,7 +45,7 @@ void AppendCategory(std::string& out, const char* title, const MemTable& table) 
 
 }  // namespace
 
-std::string TotalsText(const LossTables& tables) {
+std::string TotalsText(const LossTables& tables, int vatRate) {
   std::string out;
   AppendCategory(out, "Fiyat \xDDndirimi", tables.memFiyatDusen);
   AppendCategory(out, "Fiyat/Kamu", tables.memFiyatKKI);
@@ -55,7 +55,7 @@ std::string TotalsText(const LossTables& tables) {
   const MemTable& invoice = tables.memRapor;
   out += "Fatura \xF6zeti\n";
   out += "  " + PadRight("Firma", kFirmWidth) + PadLeft("Adet", 8) +
-         PadLeft("KDV Matrah\xFD", 16) + PadLeft("KDV %8", 14) + PadLeft("Toplam", 16) + "\n";
+         PadLeft("KDV Matrah\xFD", 16) + PadLeft("KDV %" + std::to_string(vatRate), 14) + PadLeft("Toplam", 16) + "\n";
   // As the invoice prints them: each row's amount and VAT base rounded to kuruş, its VAT the
   // difference, and the totals the sums of the printed rows.
   int count = 0;

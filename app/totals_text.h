@@ -8,7 +8,7 @@
 
 namespace tolvar {
 
-std::string TotalsText(const LossTables& tables);
+std::string TotalsText(const LossTables& tables, int vatRate = 8);
 
 }  // namespace tolvar
 

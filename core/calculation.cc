@@ -251,14 +251,14 @@ CalculationOutcome Calculation::RunSteps() {
     const bool priceCutChosen = !priceCutPath.empty();
     if (priceCutChosen) {
       PassContext context{tables_,   lists,     priceCutChosen, view_.PriceCutProgress(),
-                          rowInputs, pharmacy_, rowCounter};
+                          rowInputs, pharmacy_, rowCounter, referenceData_.VatRate()};
       AddWarnings(PassKind::kPriceCut, RunLossPass(PassKind::kPriceCut, priceCutList, context),
                   warnings);
       ThrowIfStopped();
     }
     if (!kkiPath.empty()) {
       PassContext context{tables_,   lists,     priceCutChosen, view_.KkiProgress(),
-                          rowInputs, pharmacy_, rowCounter};
+                          rowInputs, pharmacy_, rowCounter, referenceData_.VatRate()};
       AddWarnings(PassKind::kKki, RunLossPass(PassKind::kKki, kkiList, context), warnings);
       ThrowIfStopped();
     }

@@ -28,7 +28,8 @@ class PharmacyInfoSource {
   virtual void ReadPharmacyInfo(PharmacyInfo& info) = 0;
 };
 
-// The reference data the program carries: the price workbook and the three reference lists.
+// The reference data of a run, a data set: the price workbook and the three reference lists,
+// with the data set's name and VAT rate (the program carries the data set "2012", at 8 %).
 enum class ReferenceListKind { kPriceCut, kKki, kBothCauses };
 
 class ReferenceData {
@@ -45,6 +46,9 @@ class ReferenceData {
   // Writes a reference list to `file`, replacing any file of that name. On failure nothing new
   // is left in the folder and an earlier file of that name stays as it was.
   virtual void WriteReferenceList(ReferenceListKind kind, const std::filesystem::path& file) = 0;
+  // The data set's name (Windows-1254) and VAT rate in whole percent.
+  virtual std::string DataSetName() const { return "2012"; }
+  virtual int VatRate() const { return kDefaultVatRate; }
 };
 
 // Notices and questions, shown as warnings (Windows-1254 text).

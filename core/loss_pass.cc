@@ -194,7 +194,8 @@ void RecordPack(Category category, const StockLossFields& line, const PackAmount
   if (!StartDetailRow(detail, *prepared)) return;
   MemTable& prices = tables.memFiyatListesi;
   if (!prices.Active()) prices.Open();  // as LookUpPackPrice does
-  const PackAmounts amounts = known != nullptr ? *known : LookUpPackPrice(prices, line.barcode);
+  const PackAmounts amounts =
+      known != nullptr ? *known : LookUpPackPrice(prices, line.barcode, context.vatRate);
   const int warehouse = warehouses.IndexOf(line.warehouseName);
   if (amounts.found) {
     // The firms' rows are remembered by the hash of the name as the detail table keeps it.
@@ -255,7 +256,7 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
     detail.Reserve(static_cast<std::size_t>(detail.RecordCount()) +
                    static_cast<std::size_t>(std::min<std::uint64_t>(lineCount, SIZE_MAX / 2)));
     context.progress.SetMaximum(scale.maximum());
-    const PackCatalog catalog(context.lists, context.tables.memFiyatListesi);
+    const PackCatalog catalog(context.lists, context.tables.memFiyatListesi, context.vatRate);
     std::string scratch;
     const auto firmRows = std::make_unique<FirmRows>();
     Warehouses warehouses(detail.Fields()[detail_field::kListeDepoAdi].size);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/loss_tables.h"
+#include "core/pack_price.h"
 #include "core/pharmacy_info.h"
 #include "core/reference_list.h"
 #include "core/stock_loss_list.h"
@@ -79,6 +80,7 @@ struct PassContext {
   const RowInputs& rowInputs;
   const PharmacyInfo& pharmacy;
   int& rowCounter;  // the next SiraNo of the detail table
+  int vatRate = kDefaultVatRate;  // of the run's data set, in whole percent
 };
 
 // The category of a pack, or none when the pass ignores it. The price-cut pass counts packs of

@@ -7,7 +7,7 @@ namespace tolvar {
 
 std::size_t PackCatalog::Slot(std::uint64_t code) { return static_cast<std::size_t>(MixHash(code)); }
 
-PackCatalog::PackCatalog(const ReferenceLists& lists, const MemTable& priceTable) {
+PackCatalog::PackCatalog(const ReferenceLists& lists, const MemTable& priceTable, int vatRate) {
   entries_.assign(1024, Entry{kFree, kNoPrice, 0});
 
   const struct {
@@ -24,7 +24,7 @@ PackCatalog::PackCatalog(const ReferenceLists& lists, const MemTable& priceTable
     Entry& entry = Insert(code);
     if (entry.price == kNoPrice) {
       entry.price = static_cast<std::uint32_t>(amounts_.size());
-      amounts_.push_back(AmountsForPrice(priceTable.Float(row, price_field::kFiyat)));
+      amounts_.push_back(AmountsForPrice(priceTable.Float(row, price_field::kFiyat), vatRate));
     }
   }
 }

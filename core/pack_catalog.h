@@ -29,7 +29,8 @@ class PackCatalog {
   static constexpr std::uint32_t kNoPrice = ~std::uint32_t{0};
 
   // The price table's rows are read in table order, so that the first row of a code decides.
-  PackCatalog(const ReferenceLists& lists, const MemTable& priceTable);
+  PackCatalog(const ReferenceLists& lists, const MemTable& priceTable,
+              int vatRate = kDefaultVatRate);
 
   // The amounts of a pack of the entry's code; found is false when it has no price row.
   PackAmounts Amounts(const Entry& entry) const {

@@ -277,8 +277,7 @@ DataSet LoadDataSet(const fs::path& folder) {
   return set;
 }
 
-DataSet LoadDataSetFolder(const fs::path& dir, int vatRate, std::vector<std::string>* warnings) {
-  CheckVatRate(vatRate);
+DataSetSources DataSetFolderSources(const fs::path& dir) {
   fs::path priceList;
   for (const char* extension : {".xls", ".xlsx", ".csv"}) {
     const fs::path candidate = dir / (DataSetPriceListStem() + extension);
@@ -292,11 +291,17 @@ DataSet LoadDataSetFolder(const fs::path& dir, int vatRate, std::vector<std::str
     throw FileError(FileAction::kOpen, dir / (DataSetPriceListStem() + ".xls"),
                     ErrorKind::kFileNotFound);
   }
+  return FolderSources(dir, priceList);
+}
+
+DataSet LoadDataSetFolder(const fs::path& dir, int vatRate, std::vector<std::string>* warnings) {
+  CheckVatRate(vatRate);
+  const DataSetSources sources = DataSetFolderSources(dir);
   DataSet set;
   set.name = PathText(dir.filename().empty() ? dir.parent_path().filename() : dir.filename());
   set.vatRate = vatRate;
   std::vector<std::string> found;
-  ReadLists(FolderSources(dir, priceList), set, found);
+  ReadLists(sources, set, found);
   if (warnings != nullptr) *warnings = std::move(found);
   return set;
 }

@@ -81,6 +81,8 @@ DataSet LoadDataSet(const std::filesystem::path& folder);
 // names and the price list as dsf_fiyat_listesi.xls, .xlsx or .csv (the first found in that
 // order). The name is the folder's, unchecked; the date stays empty; the rate is the caller's.
 // Checked as ReadDataSet checks; the warnings go to `warnings` when given.
+// The four files of such a folder; throws when it has no price list.
+DataSetSources DataSetFolderSources(const std::filesystem::path& dir);
 DataSet LoadDataSetFolder(const std::filesystem::path& dir, int vatRate,
                           std::vector<std::string>* warnings = nullptr);
 

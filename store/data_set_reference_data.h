@@ -31,6 +31,9 @@ class DataSetReferenceData : public ReferenceData {
   // Writes the list's text (ReferenceListFileText) through a FileReplacement.
   void WriteReferenceList(ReferenceListKind kind, const std::filesystem::path& file) override;
 
+  std::string DataSetName() const override { return set_.name; }
+  int VatRate() const override { return set_.vatRate; }
+
   // The text WriteReferenceList writes.
   const std::string& ListText(ReferenceListKind kind) const;
 

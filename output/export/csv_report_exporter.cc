@@ -83,7 +83,7 @@ QByteArray CsvReportExporter::Render(const PreparedReport& report,
   line({});
   line({QString(), QString(), text(QStringLiteral("Toplam")), amount(report.totalAmount)});
   line({QString(), QString(), text(QStringLiteral("KDV Matrahı")), amount(report.totalVatBase)});
-  line({QString(), QString(), text(QStringLiteral("KDV %8")), amount(report.totalVat)});
+  line({QString(), QString(), text(QStringLiteral("KDV %%1").arg(report.vatRate)), amount(report.totalVat)});
   line({QString(), QString(), text(QStringLiteral("Genel Toplam")), amount(report.grandTotal())});
   if (progress && total == 0) progress(0, 0);
   return QByteArrayLiteral("\xEF\xBB\xBF") + csv.toUtf8();

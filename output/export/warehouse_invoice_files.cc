@@ -30,7 +30,7 @@ std::filesystem::path WarehouseDetailListFileName(const std::string& fileName) {
 
 void WriteWarehouseInvoiceFiles(const LossTables& tables, const ReportTemplate& reportTemplate,
                                 const std::filesystem::path& folder,
-                                const std::vector<std::string>& formats,
+                                const std::vector<std::string>& formats, int vatRate,
                                 const WriteProgress& progress) {
   std::vector<std::unique_ptr<ReportExporter>> exporters;
   for (const std::string& format : formats) {
@@ -47,7 +47,8 @@ void WriteWarehouseInvoiceFiles(const LossTables& tables, const ReportTemplate& 
     MemTable invoiceTable(tables.memRapor.Name(), tables.memRapor.Fields());
     invoiceTable.Open();
     FillWarehouseInvoiceTable(tables.memRapor, tables.memDepoFatura, invoices[i], invoiceTable);
-    const PreparedReport report = PrepareInvoiceReport(invoiceTable, reportTemplate);
+    const PreparedReport report =
+        PrepareInvoiceReport(invoiceTable, reportTemplate, std::nullopt, vatRate);
     for (std::size_t f = 0; f < formats.size(); ++f) {
       exporters[f]->Write(report, folder / WarehouseInvoiceFileName(names[i], formats[f]));
     }

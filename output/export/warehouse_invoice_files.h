@@ -30,7 +30,7 @@ std::filesystem::path WarehouseDetailListFileName(const std::string& fileName);
 // `progress` gets (warehouses done, warehouses).
 void WriteWarehouseInvoiceFiles(const LossTables& tables, const ReportTemplate& reportTemplate,
                                 const std::filesystem::path& folder,
-                                const std::vector<std::string>& formats,
+                                const std::vector<std::string>& formats, int vatRate = 8,
                                 const WriteProgress& progress = {});
 
 }  // namespace tolvar

@@ -153,7 +153,7 @@ void XlsxReportExporter::Write(const PreparedReport& report, const std::filesyst
     ++row;
   }
   const QStringList totalCaptions = {QStringLiteral("Toplam"), QStringLiteral("KDV Matrahı"),
-                                     QStringLiteral("KDV %8"), QStringLiteral("Genel Toplam")};
+                                     QStringLiteral("KDV %%1").arg(report.vatRate), QStringLiteral("Genel Toplam")};
   const double totals[] = {report.totalAmount, report.totalVatBase, report.totalVat,
                            report.grandTotal()};
   for (qsizetype i = 0; i < totalCaptions.size(); ++i, ++row) {

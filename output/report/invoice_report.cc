@@ -8,8 +8,8 @@ namespace tolvar {
 namespace {
 
 PreparedReport LayOutSorted(MemTable& invoiceTable, const ReportTemplate& reportTemplate,
-                            const std::optional<std::string>& warehouseName) {
-  PreparedReport report = LayOutInvoiceReport(reportTemplate, invoiceTable, warehouseName);
+                            const std::optional<std::string>& warehouseName, int vatRate) {
+  PreparedReport report = LayOutInvoiceReport(reportTemplate, invoiceTable, warehouseName, vatRate);
   MoveToInvoiceRow(invoiceTable, invoiceTable.RecordCount() - 1);
   return report;
 }
@@ -18,25 +18,25 @@ PreparedReport LayOutSorted(MemTable& invoiceTable, const ReportTemplate& report
 
 PreparedReport PrepareInvoiceReport(MemTable& invoiceTable, const QByteArray& templateContent,
                                     const QString& source,
-                                    const std::optional<std::string>& warehouseName) {
+                                    const std::optional<std::string>& warehouseName, int vatRate) {
   SortInvoiceTable(invoiceTable);
   return LayOutSorted(invoiceTable,
                       ReadReportTemplate(templateContent, source, invoiceTable.Fields()),
-                      warehouseName);
+                      warehouseName, vatRate);
 }
 
 PreparedReport PrepareInvoiceReport(MemTable& invoiceTable, const ReportTemplate& reportTemplate,
-                                    const std::optional<std::string>& warehouseName) {
+                                    const std::optional<std::string>& warehouseName, int vatRate) {
   SortInvoiceTable(invoiceTable);
-  return LayOutSorted(invoiceTable, reportTemplate, warehouseName);
+  return LayOutSorted(invoiceTable, reportTemplate, warehouseName, vatRate);
 }
 
 PreparedReport PrepareInvoiceReport(MemTable& invoiceTable,
                                     const std::filesystem::path& templatePath,
-                                    const std::optional<std::string>& warehouseName) {
+                                    const std::optional<std::string>& warehouseName, int vatRate) {
   SortInvoiceTable(invoiceTable);
   return LayOutSorted(invoiceTable, ReadReportTemplateFile(templatePath, invoiceTable.Fields()),
-                      warehouseName);
+                      warehouseName, vatRate);
 }
 
 }  // namespace tolvar

@@ -5,7 +5,8 @@
 //  3. the pages are laid out (invoice_report_layout.h), the title from the current row;
 //  4. the last row is left current, as after a report run over the table.
 // `warehouseName` (Windows-1254), when given, is the warehouse the title names (the summary
-// invoice's, core/warehouse_invoices.h), whatever the rows hold.
+// invoice's, core/warehouse_invoices.h), whatever the rows hold; `vatRate` the data set's VAT
+// rate in whole percent, which the VAT's label shows.
 // Throws ReportTemplateError for a template that cannot be read, tolvar::Error for a field of
 // the template that the table lacks.
 #ifndef TOLVAR_OUTPUT_REPORT_INVOICE_REPORT_H_
@@ -28,16 +29,19 @@ namespace tolvar {
 // messages.
 PreparedReport PrepareInvoiceReport(MemTable& invoiceTable, const QByteArray& templateContent,
                                     const QString& source,
-                                    const std::optional<std::string>& warehouseName = {});
+                                    const std::optional<std::string>& warehouseName = {},
+                                    int vatRate = 8);
 
 // A template read before, for several invoices.
 PreparedReport PrepareInvoiceReport(MemTable& invoiceTable, const ReportTemplate& reportTemplate,
-                                    const std::optional<std::string>& warehouseName = {});
+                                    const std::optional<std::string>& warehouseName = {},
+                                    int vatRate = 8);
 
 // The template from its file in the working folder.
 PreparedReport PrepareInvoiceReport(MemTable& invoiceTable,
                                     const std::filesystem::path& templatePath,
-                                    const std::optional<std::string>& warehouseName = {});
+                                    const std::optional<std::string>& warehouseName = {},
+                                    int vatRate = 8);
 
 }  // namespace tolvar
 

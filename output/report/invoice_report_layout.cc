@@ -73,10 +73,11 @@ double FromKurus(std::int64_t kurus) { return static_cast<double>(kurus) / 100.0
 class Layout {
  public:
   Layout(const ReportTemplate& reportTemplate, const MemTable& table,
-         const std::optional<std::string>& warehouseName)
+         const std::optional<std::string>& warehouseName, int vatRate)
       : template_(reportTemplate),
         table_(table),
         warehouseName_(warehouseName),
+        vatRate_(vatRate),
         printed_(table),
         sums_(table.Fields().size(), 0.0),
         kurusSums_(table.Fields().size(), 0) {
@@ -86,6 +87,7 @@ class Layout {
 
   PreparedReport Run() {
     report_.pageSize = template_.pageSize;
+    report_.vatRate = vatRate_;
     report_.margin = template_.marginLeft;
     FillData();
 
@@ -243,6 +245,8 @@ class Layout {
     switch (term.kind) {
       case TemplateTerm::Kind::kRowNumber:
         return Value{false, {}, static_cast<double>(rowNumber_), true};
+      case TemplateTerm::Kind::kVatRate:
+        return Value{false, {}, static_cast<double>(vatRate_), true};
       case TemplateTerm::Kind::kSum: {
         const int field = FieldIndex(term.field);
         if (printed_.IsAmount(field)) {
@@ -352,6 +356,7 @@ class Layout {
   const MemTable& table_;
   const std::optional<std::string>& warehouseName_;
   bool heading_ = false;  // the title or a page header is being laid out
+  int vatRate_;
   const TemplateBand* pageHeader_ = nullptr;
   PreparedReport report_;
   PrintedAmounts printed_;
@@ -368,8 +373,9 @@ class Layout {
 
 PreparedReport LayOutInvoiceReport(const ReportTemplate& reportTemplate,
                                     const MemTable& invoiceTable,
-                                    const std::optional<std::string>& warehouseName) {
-  return Layout(reportTemplate, invoiceTable, warehouseName).Run();
+                                    const std::optional<std::string>& warehouseName,
+                                    int vatRate) {
+  return Layout(reportTemplate, invoiceTable, warehouseName, vatRate).Run();
 }
 
 }  // namespace tolvar

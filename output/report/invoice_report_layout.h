@@ -31,10 +31,12 @@ namespace tolvar {
 
 // Throws tolvar::Error when a field of the template is not in the table. `warehouseName`
 // (Windows-1254), when given, is the DepoAdi that the title and the page headers print,
-// whatever the rows hold.
+// whatever the rows hold. `vatRate` is the whole percent that [KDVOrani] prints (the label
+// "KDV %8" of the summary) and that the report carries for writers that label the VAT.
 PreparedReport LayOutInvoiceReport(const ReportTemplate& reportTemplate,
                                     const MemTable& invoiceTable,
-                                    const std::optional<std::string>& warehouseName = {});
+                                    const std::optional<std::string>& warehouseName = {},
+                                    int vatRate = 8);
 
 }  // namespace tolvar
 

@@ -69,6 +69,7 @@ struct PreparedReport {
   std::vector<ReportPage> pages;
 
   // The title's values, the rows as printed and the sums over them.
+  int vatRate = 8;        // whole percent, for the VAT's label "KDV %8"
   QString warehouseName;  // DepoAdi
   QString pharmacyName;   // EczaneAdi
   QString registryNumber; // SGKSicilNo

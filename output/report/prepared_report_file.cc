@@ -26,7 +26,8 @@ ErrorKind KindOf(const QFileDevice& file, const QString& name, bool reading) {
 }
 
 constexpr char kMagic[8] = {'T', 'O', 'L', 'V', 'A', 'R', 'P', 'R'};
-constexpr quint32 kVersion = 1;
+// 2 adds the VAT rate; a file of version 1 is read with the 8 % of its time.
+constexpr quint32 kVersion = 2;
 // Counts beyond these are taken as damage rather than allocated.
 constexpr quint32 kMaxItems = 10'000'000;
 
@@ -39,6 +40,7 @@ void ReadFont(QDataStream& in, PageFont& font) { in >> font.family >> font.point
 void WriteReport(QDataStream& out, const PreparedReport& report) {
   out << report.pageSize << report.margin;
   out << report.warehouseName << report.pharmacyName << report.registryNumber << report.gln;
+  out << static_cast<qint32>(report.vatRate);
   out << static_cast<quint32>(report.rows.size());
   for (const InvoiceReportRow& row : report.rows) {
     out << static_cast<qint32>(row.number) << row.firmName << static_cast<qint32>(row.count)
@@ -64,9 +66,15 @@ bool ReadCount(QDataStream& in, quint32& count) {
   return in.status() == QDataStream::Ok && count <= kMaxItems;
 }
 
-bool ReadReport(QDataStream& in, PreparedReport& report) {
+bool ReadReport(QDataStream& in, quint32 version, PreparedReport& report) {
   in >> report.pageSize >> report.margin;
   in >> report.warehouseName >> report.pharmacyName >> report.registryNumber >> report.gln;
+  if (version >= 2) {
+    qint32 rate = 0;
+    in >> rate;
+    if (rate < 0 || rate > 100) return false;
+    report.vatRate = rate;
+  }
   quint32 count = 0;
   if (!ReadCount(in, count)) return false;
   for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
@@ -139,13 +147,13 @@ PreparedReport OpenPreparedReport(const std::filesystem::path& path) {
                            Utf8ToCp1254("bir hazırlanmış rapor dosyası değil"));
   }
   in >> version;
-  if (in.status() != QDataStream::Ok || version != kVersion) {
+  if (in.status() != QDataStream::Ok || version < 1 || version > kVersion) {
     throw FileErrorBecause(FileAction::kOpen, path, ErrorKind::kDamaged,
                            Utf8ToCp1254("sürümü (") + std::to_string(version) +
                                Utf8ToCp1254(") desteklenmiyor"));
   }
   PreparedReport report;
-  if (!ReadReport(in, report) || !in.atEnd()) {
+  if (!ReadReport(in, version, report) || !in.atEnd()) {
     throw FileError(FileAction::kRead, path, ErrorKind::kDamaged);
   }
   return report;

@@ -18,7 +18,7 @@ namespace tolvar {
 
 // One part of a text: literal text, or an expression in square brackets.
 struct TemplateTerm {
-  enum class Kind { kField, kRowNumber, kSum };
+  enum class Kind { kField, kRowNumber, kSum, kVatRate };  // kVatRate: [KDVOrani]
   Kind kind = Kind::kField;
   QString field;  // kField and kSum
 };

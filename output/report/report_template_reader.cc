@@ -429,6 +429,8 @@ class TemplateParser {
         }
       } else if (term == u"No") {
         parsed.kind = TemplateTerm::Kind::kRowNumber;
+      } else if (term == u"KDVOrani") {
+        parsed.kind = TemplateTerm::Kind::kVatRate;
       } else if (namePattern.match(term).hasMatch()) {
         parsed.kind = TemplateTerm::Kind::kField;
         parsed.field = term;

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "core/error.h"
 #include "core/mem_table.h"
 #include "core/pack_price.h"
 #include "tests/core/x87_reference.h"
@@ -179,6 +180,35 @@ TEST(ExtendedFloat, OperationsAgreeWithX87OnRandomOperands) {
     const auto [c, cx] = operand(wide(random));  // normal, subnormal, overflowing doubles
     ASSERT_EQ(Bits(c.ToDouble()), Bits(static_cast<double>(cx))) << i;
   }
+}
+
+// Every VAT rate's factor is (100 + rate) / 100 rounded once to 64 bits, as one x87 division
+// rounds it; 8 % is the constant the program has always used. The amounts at each rate agree
+// with the unit's bit for bit.
+TEST(ExtendedFloat, VatFactorsAndAmountsAgreeWithX87AtEveryRate) {
+  const ExtendedFloat eight = VatFactor(8);
+  EXPECT_EQ(eight.significand(), 0x8A3D70A3D70A3D71u);
+  EXPECT_EQ(eight.exponent(), 0);
+  for (int rate = 0; rate <= 100; ++rate) {
+    volatile long double hundred = 100.0L;
+    EXPECT_TRUE(SameExtended(VatFactor(rate), static_cast<long double>(100 + rate) / hundred))
+        << rate;
+  }
+  EXPECT_THROW(VatFactor(-1), Error);
+  EXPECT_THROW(VatFactor(101), Error);
+  std::mt19937_64 random(24);
+  std::uniform_int_distribution<std::int64_t> cents(0, 100'000'000);
+  for (int rate : {0, 1, 8, 10, 18, 20, 100}) {
+    for (int i = 0; i < 200'000; ++i) {
+      const double price = static_cast<double>(cents(random)) / (i % 2 == 0 ? 100.0 : 10000.0);
+      const PackAmounts ours = AmountsForPrice(price, rate);
+      const test::X87Amounts x87 = test::X87AmountsForPrice(price, rate);
+      ASSERT_EQ(Bits(ours.loss), Bits(x87.loss)) << rate << " " << price;
+      ASSERT_EQ(Bits(ours.vat), Bits(x87.vat)) << rate << " " << price;
+      ASSERT_EQ(ours.vatBase, price);
+    }
+  }
+  EXPECT_EQ(Bits(AmountsForPrice(10, 8).loss), Bits(AmountsForPrice(10).loss));
 }
 
 #endif  // TOLVAR_HAVE_X87_LONG_DOUBLE

@@ -40,6 +40,14 @@ struct X87Amounts {
   return {static_cast<double>(withVat), static_cast<double>(withVat - static_cast<long double>(price))};
 }
 
+// The same at any VAT rate: the factor (100 + rate) / 100 is one x87 division, rounded once.
+[[gnu::noinline]] inline X87Amounts X87AmountsForPrice(double price, int rate) {
+  volatile long double hundred = 100.0L;  // no folding at compile time
+  const long double factor = static_cast<long double>(100 + rate) / hundred;
+  const long double withVat = static_cast<long double>(price) * factor;
+  return {static_cast<double>(withVat), static_cast<double>(withVat - static_cast<long double>(price))};
+}
+
 [[gnu::noinline]] inline double X87RoundCurrency(double value) {
   const long double scaled = std::nearbyint(static_cast<long double>(value) * 10000.0L);
   return static_cast<double>(scaled) / 10000.0;

@@ -64,7 +64,7 @@ TEST(PreparedReportFile, DamagedOrForeignFilesAreRefused) {
   SavePreparedReport(SampleReport(), dir.path() / "rapor.tzr");
   const std::string good = test::FileBytes(dir.path() / "rapor.tzr");
   std::string newer = good;
-  newer[11] = '\x02';  // the version's low octet
+  newer[11] = '\x03';  // the version's low octet
   struct Case {
     const char* what;
     std::string content;
@@ -75,7 +75,7 @@ TEST(PreparedReportFile, DamagedOrForeignFilesAreRefused) {
       {"trailing octets", good + "x", "bozuk"},
       {"another program's file", "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n", "hazırlanmış rapor dosyası değil"},
       {"empty", "", "hazırlanmış rapor dosyası değil"},
-      {"newer version", newer, "sürümü (2) desteklenmiyor"},
+      {"newer version", newer, "sürümü (3) desteklenmiyor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
