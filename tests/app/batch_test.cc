@@ -592,6 +592,64 @@ TEST_F(Batch, ListsOfOneWarehouseMakeNoWarehouseFolder) {
   EXPECT_NE(FileBytes(out / "stok_zarari_faturasi.csv").find(name), std::string::npos) << name;
 }
 
+// A data set in a folder of the four files, at another VAT rate: the same packs priced at 10 %,
+// its name and rate in the JSON and on the invoice; imported, it is used by name alike. A
+// broken set stops the run before anything is computed, naming the file and the line.
+TEST_F(Batch, ADataSetFolderOrNameSetsThePricesAndTheRate) {
+  const std::filesystem::path data = std::filesystem::path(TOLVAR_SOURCE_DIR) / "data";
+  const auto set = lists_.path() / "ekim";
+  std::filesystem::create_directory(set);
+  for (const char* name : {"dsf_fiyat_listesi.xls", "fiyati_dusenler.csv", "kki_si_artanlar.csv",
+                           "fiyati_dusenler_kki_si_artanlar.csv"}) {
+    std::filesystem::copy_file(data / name, set / name);
+  }
+  const Result carried = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--json"});
+  ASSERT_EQ(carried.status, 0) << carried.err;
+  const auto carriedJson = nlohmann::json::parse(carried.out);
+  EXPECT_EQ(carriedJson["dataSet"], nlohmann::json::parse(R"({"name": "2012", "vatRate": 8})"));
+
+  const auto out = lists_.path() / "cikti";
+  const Result ten = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--json", "--veri",
+                               set.string(), "--kdv", "10", "--out", out.string(), "--formats",
+                               "csv"});
+  ASSERT_EQ(ten.status, 0) << ten.err;
+  const auto tenJson = nlohmann::json::parse(ten.out);
+  EXPECT_EQ(tenJson["dataSet"], nlohmann::json::parse(R"({"name": "ekim", "vatRate": 10})"));
+  const auto& row = tenJson["tables"]["memRapor"][0];
+  const auto& carriedRow = carriedJson["tables"]["memRapor"][0];
+  EXPECT_EQ(row["KDVMatrahi"], carriedRow["KDVMatrahi"]);
+  double expected = 0;
+  for (const std::string& code : {ShippedCodes().priceCutOnly, ShippedCodes().bothCauses}) {
+    expected += AmountsForPrice(PriceOf(code), 10).loss;
+  }
+  EXPECT_EQ(row["Tutar"].get<double>(), expected);
+  EXPECT_NE(FileBytes(out / "stok_zarari_faturasi.csv").find("KDV %10"), std::string::npos);
+
+  // Imported under a name, then used by it: the same tables.
+  const Result imported = RunBatch({"--veri-ekle", set.string(), "--ad", "Ekim 2026", "--tarih",
+                                    "2026-10-01", "--kdv", "10"});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  const Result byName = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--json", "--veri",
+                                  "Ekim 2026"});
+  ASSERT_EQ(byName.status, 0) << byName.err;
+  const auto byNameJson = nlohmann::json::parse(byName.out);
+  EXPECT_EQ(byNameJson["dataSet"]["name"], "Ekim 2026");
+  EXPECT_EQ(byNameJson["tables"], tenJson["tables"]);
+
+  // A folder without --kdv, and a list with a bad check digit: refused, nothing computed.
+  const Result noRate = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--veri",
+                                  set.string()});
+  EXPECT_EQ(noRate.status, 1);
+  EXPECT_NE(noRate.err.find("--kdv"), std::string::npos) << noRate.err;
+  std::ofstream(set / "kki_si_artanlar.csv", std::ios::app) << "8699999999990\r\n";
+  const Result broken = RunBatch({"--fiyat", PriceCutList(), "--sicil", "1", "--json", "--veri",
+                                  set.string(), "--kdv", "10"});
+  EXPECT_EQ(broken.status, 1);
+  EXPECT_TRUE(broken.out.empty());
+  EXPECT_NE(broken.err.find("kki_si_artanlar.csv"), std::string::npos) << broken.err;
+  EXPECT_NE(broken.err.find("Hiçbir sonuç hesaplanmadı"), std::string::npos) << broken.err;
+}
+
 // The message says what is wrong with the folder: a file stands in its place, or a file stands
 // where a folder on its way should be.
 TEST_F(Batch, OutIntoAFolderThatCannotBeMadeIsAnError) {
