@@ -167,6 +167,7 @@ void LossGrid::setModel(QAbstractItemModel* model) {
   view_->setModel(model);
   if (model != nullptr) {
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
+      HideColumns();
       StretchColumns();
       footer_->update();
     });
@@ -176,6 +177,7 @@ void LossGrid::setModel(QAbstractItemModel* model) {
     connect(model, &QAbstractItemModel::layoutChanged, footer_, [this] { footer_->update(); });
     connect(model, &QAbstractItemModel::headerDataChanged, footer_, [this] { footer_->update(); });
   }
+  HideColumns();
   StretchColumns();
 }
 
@@ -199,17 +201,30 @@ bool LossGrid::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+void LossGrid::HideColumns() {
+  // A reset shows every column again.
+  QAbstractItemModel* model = view_->model();
+  if (model == nullptr) return;
+  for (int column = 0; column < model->columnCount(); ++column) {
+    if (model->headerData(column, Qt::Horizontal, kHiddenColumnRole).toBool()) {
+      view_->horizontalHeader()->setSectionHidden(column, true);
+    }
+  }
+}
+
 void LossGrid::StretchColumns() {
   QAbstractItemModel* model = view_->model();
   if (model == nullptr) return;
+  QHeaderView* header = view_->horizontalHeader();
+  std::vector<int> shown;
   std::vector<int> relative;
   for (int column = 0; column < model->columnCount(); ++column) {
+    if (header->isSectionHidden(column)) continue;
+    shown.push_back(column);
     relative.push_back(model->headerData(column, Qt::Horizontal, kRelativeWidthRole).toInt());
   }
   const std::vector<int> widths = StretchedWidths(relative, view_->viewport()->width());
-  for (std::size_t column = 0; column < widths.size(); ++column) {
-    view_->horizontalHeader()->resizeSection(static_cast<int>(column), widths[column]);
-  }
+  for (std::size_t i = 0; i < widths.size(); ++i) header->resizeSection(shown[i], widths[i]);
   footer_->update();
 }
 

@@ -1,5 +1,6 @@
 // LossGrid: a read-only grid over a table model, with its columns stretched together to the
-// grid's width in proportion to their relative widths, and a footer under the columns that
+// grid's width in proportion to their relative widths (kRelativeWidthRole; a column whose
+// kHiddenColumnRole is true starts hidden and takes no room), and a footer under the columns that
 // shows each column's footer value (kFooterRole, written in kFooterFormatRole's format). A cell
 // whose text its column cuts shows the whole text as its tool tip.
 #ifndef TOLVAR_UI_LOSS_GRID_H_
@@ -39,6 +40,7 @@ class LossGrid : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void HideColumns();
   void StretchColumns();
 
   QTableView* view_;

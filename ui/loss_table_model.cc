@@ -120,6 +120,8 @@ QVariant LossTableModel::headerData(int section, Qt::Orientation orientation, in
                  : QString::fromLatin1(kMoneyDisplayFormat);
     case kRelativeWidthRole:
       return column.relativeWidth;
+    case kHiddenColumnRole:
+      return column.hidden;
     default: return QVariant();
   }
 }
@@ -214,6 +216,11 @@ std::vector<GridColumn> DetailColumns() {
       {detail_field::kDepoAdi, QStringLiteral("Depo Adı"), 200, D::kText, F::kNone, true},
       {detail_field::kFiyat, QStringLiteral("Fiyat"), kFiyatWidth, D::kDefaultMoney, F::kSum,
        false},
+      // The warehouse that the list line names, which may differ from the one typed in the
+      // window; the warehouse invoices go by it. Hidden, so that the grid and its exports stay
+      // as pharmacists know them.
+      {detail_field::kListeDepoAdi, QStringLiteral("Liste Deposu"), 200, D::kText, F::kNone, true,
+       true},
   };
 }
 

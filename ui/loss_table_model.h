@@ -27,6 +27,8 @@ namespace tolvar {
 inline constexpr int kFooterFormatRole = kFooterRole + 16;
 // The column's relative width in the horizontal header (int; 0 for the standard width).
 inline constexpr int kRelativeWidthRole = kFooterRole + 17;
+// Whether the grid starts with the column hidden, in the horizontal header (bool).
+inline constexpr int kHiddenColumnRole = kFooterRole + 18;
 
 struct GridColumn {
   enum class Display { kText, kWhole, kMoney, kDefaultMoney };
@@ -38,6 +40,7 @@ struct GridColumn {
   Display display = Display::kText;
   Footer footer = Footer::kNone;
   bool headerCentred = true;
+  bool hidden = false;  // kept out of sight and out of the exports of the grid as it stands
 };
 
 class LossTableModel : public QAbstractTableModel {

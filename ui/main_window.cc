@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "core/calculation.h"
+#include "output/qt_path.h"
 #include "output/unicode_text.h"
 #include "ui/detail_filter_model.h"
 #include "ui/error_report.h"
@@ -29,7 +30,9 @@
 #include "ui/preview_invoice_report_view.h"
 #include "ui/program_fonts.h"
 #include "ui/qt_detail_export_dialogs.h"
+#include "ui/qt_export_feedback.h"
 #include "ui/view_sheet.h"
+#include "ui/warehouse_files_command.h"
 #include "ui/window_calculation.h"
 
 namespace tolvar {
@@ -89,6 +92,7 @@ void MainWindow::SetCommandsEnabled(bool enabled) {
   calculateButton_->setEnabled(enabled);
   clearButton_->setEnabled(enabled);
   invoiceButton_->setEnabled(enabled);
+  warehouseFilesButton_->setEnabled(enabled);
   closeButton_->setEnabled(enabled);
   priceCutListBox_->setButtonEnabled(enabled);
   kkiListBox_->setButtonEnabled(enabled);
@@ -137,8 +141,33 @@ void MainWindow::ShowInvoice() {
   if (running_) return;
   RunCommand([this] {
     PreviewInvoiceReportView view(this);
-    InvoiceCommand(tables_.memRapor, WorkingFiles(settings_.workDir).reportTemplate, view)
+    InvoiceCommand(tables_, ToCp1254(warehouseEdit_->text()),
+                   WorkingFiles(settings_.workDir).reportTemplate, view)
         .ShowInvoiceReport();
+  });
+}
+
+void MainWindow::WriteWarehouseFiles() {
+  if (running_) return;
+  RunCommand([this] {
+    WarehouseFilesDialogs dialogs;
+    dialogs.chooseFolder = [this]() -> std::optional<std::filesystem::path> {
+      const QString folder = QFileDialog::getExistingDirectory(
+          this, QStringLiteral("Depo faturalarının kaydedileceği klasörü seçiniz"),
+          warehouseFolder_);
+      if (folder.isEmpty()) return std::nullopt;
+      warehouseFolder_ = folder;
+      return QStringToPath(folder);
+    };
+    dialogs.showMessage = [this](const QString& text) { ShowPlainMessage(this, text); };
+    dialogs.confirm = [this](const QString& text) {
+      ShowMsgDlg(text, {ActiveButton::kOk}, MsgDlgType::kConfirmation, ActiveButton::kOk, nullptr,
+                 this);
+    };
+    QtExportFeedback feedback(this);
+    WarehouseFilesCommand(tables_, WorkingFiles(settings_.workDir).reportTemplate,
+                          std::move(dialogs), feedback)
+        .Run();
   });
 }
 
@@ -158,6 +187,7 @@ void MainWindow::Clear() {
     tables_.memKKIArtan.EmptyTable();
     tables_.memFiyatKKI.EmptyTable();
     tables_.memRapor.EmptyTable();
+    tables_.memDepoFatura.EmptyTable();
     tables_.memStokZarar.EmptyTable();
     ClearProgressBars();
     registryNumberEdit_->clear();

@@ -1,16 +1,17 @@
 // The main window: the registry number and warehouse boxes, the two list file boxes with their
-// progress bars, the per-firm grids on page "Tolvar" and the detail grid on page "Stok Zarar
-// İşlemleri", and the commands. The window owns the loss tables and every component that works
-// on them; it lives as long as the program.
+// progress bars, the per-firm grids on page "Tolvar", the detail grid on page "Stok Zarar
+// İşlemleri", the warehouses' totals on page "Depolar" with the command that writes every
+// warehouse's files, and the commands. The window owns the loss tables and every component that
+// works on them; it lives as long as the program.
 //
 // Lengths are pixels at 96 dots per inch, scaled with the screen. Any error a command does not
 // handle ends it and goes to the general error report, and the window stays usable.
 //
 // While a calculation runs (it lets the window handle events between list lines) the commands
-// that would disturb it are disabled: calculate, clear, invoice, the file choice, the export and
-// close; the registry number, warehouse and list boxes are read-only. A close request made
-// meanwhile (the title bar's close box) closes the window once the run has ended. Everything is
-// enabled again however the run ends.
+// that would disturb it are disabled: calculate, clear, invoice, the warehouse files, the file
+// choice, the export and close; the registry number, warehouse and list boxes are read-only. A
+// close request made meanwhile (the title bar's close box) closes the window once the run has
+// ended. Everything is enabled again however the run ends.
 //
 // The controls are private; each has an object name after its role (the member's name without
 // the trailing underscore, e.g. "calculateButton"), by which tests and tools find them.
@@ -45,6 +46,7 @@ class QtDetailExportDialogs;
 class FileBox;
 class LossGrid;
 class LossTableModel;
+class WarehouseTableModel;
 
 class MainWindow : public QWidget {
   Q_OBJECT
@@ -72,6 +74,7 @@ class MainWindow : public QWidget {
   // The commands, as the buttons, the file boxes and the detail grid's menu run them.
   void Calculate();
   void ShowInvoice();
+  void WriteWarehouseFiles();
   void ExportDetailList(DetailExportEntry entry);
   void Clear();
   void ChooseListFile(FileBox* box);
@@ -111,9 +114,11 @@ class MainWindow : public QWidget {
   LossTableModel* firmKkiModel_ = nullptr;
   LossTableModel* firmBothModel_ = nullptr;
   LossTableModel* detailModel_ = nullptr;
+  WarehouseTableModel* warehouseModel_ = nullptr;
   DetailFilterModel* detailProxy_ = nullptr;
   QString priceCutListPath_;
   QString kkiListPath_;
+  QString warehouseFolder_;  // the folder chosen last for the warehouse files
   bool running_ = false;
   bool templateWritten_ = false;
   bool closeRequested_ = false;
@@ -141,11 +146,14 @@ class MainWindow : public QWidget {
   QTabWidget* pages_ = nullptr;
   QWidget* firmPage_ = nullptr;
   QWidget* detailPage_ = nullptr;
+  QWidget* warehousesPage_ = nullptr;
   QWidget* firmGridPanel_ = nullptr;
   LossGrid* priceCutGrid_ = nullptr;
   LossGrid* kkiGrid_ = nullptr;
   LossGrid* bothCausesGrid_ = nullptr;
   LossGrid* detailGrid_ = nullptr;
+  LossGrid* warehousesGrid_ = nullptr;
+  QPushButton* warehouseFilesButton_ = nullptr;
   QMenu* exportMenu_ = nullptr;
   QAction* exportExcelAction_ = nullptr;
   QAction* exportXlsAction_ = nullptr;

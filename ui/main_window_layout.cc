@@ -30,6 +30,7 @@
 #include "ui/main_window.h"
 #include "ui/number_formats.h"
 #include "ui/program_fonts.h"
+#include "ui/warehouse_table_model.h"
 
 namespace tolvar {
 namespace {
@@ -137,11 +138,14 @@ void MainWindow::BuildWindow() {
       {pages_, "pages"},
       {firmPage_, "firmPage"},
       {detailPage_, "detailPage"},
+      {warehousesPage_, "warehousesPage"},
       {firmGridPanel_, "firmGridPanel"},
       {priceCutGrid_, "priceCutGrid"},
       {kkiGrid_, "kkiGrid"},
       {bothCausesGrid_, "bothCausesGrid"},
       {detailGrid_, "detailGrid"},
+      {warehousesGrid_, "warehousesGrid"},
+      {warehouseFilesButton_, "warehouseFilesButton"},
       {exportMenu_, "exportMenu"},
       {exportExcelAction_, "exportExcelAction"},
       {exportXlsAction_, "exportXlsAction"},
@@ -275,8 +279,28 @@ void MainWindow::BuildPages() {
   detailGrid_->view()->horizontalHeader()->setSortIndicatorShown(true);
   detailPageLayout->addWidget(detailGrid_);
 
+  warehousesPage_ = new QWidget();
+  auto* warehousesPageLayout = new QVBoxLayout(warehousesPage_);
+  warehousesPageLayout->setContentsMargins(0, 0, 0, S(4));
+  warehouseModel_ = new WarehouseTableModel(tables_.memDepoFatura, this);
+  warehousesGrid_ = new LossGrid(warehousesPage_);
+  warehousesGrid_->setModel(warehouseModel_);
+  warehousesPageLayout->addWidget(warehousesGrid_, 1);
+  auto* warehouseCommands = new QHBoxLayout();
+  warehouseCommands->setContentsMargins(0, 0, S(16), 0);
+  warehouseCommands->addStretch(1);
+  warehouseFilesButton_ = MakeButton(QStringLiteral("Depo Faturaları..."), warehousesPage_);
+  warehouseFilesButton_->setFixedSize(S(130), S(25));
+  warehouseFilesButton_->setToolTip(
+      QStringLiteral("Her deponun faturasını (PDF) ve stok zarar listesini (XLS) bir klasöre "
+                     "kaydeder"));
+  warehouseCommands->addWidget(warehouseFilesButton_);
+  warehousesPageLayout->addLayout(warehouseCommands);
+  connect(warehouseFilesButton_, &QPushButton::clicked, this, &MainWindow::WriteWarehouseFiles);
+
   pages_->addTab(firmPage_, QStringLiteral("Tolvar"));
   pages_->addTab(detailPage_, QStringLiteral("Stok Zarar İşlemleri"));
+  pages_->addTab(warehousesPage_, QStringLiteral("Depolar"));
 
   exportMenu_ = new QMenu(this);
   exportExcelAction_ = exportMenu_->addAction(QStringLiteral("Excel Dosyası"));
@@ -311,21 +335,33 @@ void MainWindow::BuildCommandPanel() {
 
 void MainWindow::SetTabOrder() {
   // Top to bottom and left to right, as the user reads the window.
-  QWidget* chain[] = {registryNumberEdit_, priceCutListBox_->edit(), priceCutListBox_->ellipsis(),
-                      kkiListBox_->edit(), kkiListBox_->ellipsis(),  warehouseEdit_,
-                      calculateButton_,    pages_->tabBar(),         priceCutGrid_->view(),
-                      kkiGrid_->view(),    bothCausesGrid_->view(),  detailGrid_->view(),
-                      clearButton_,        invoiceButton_,           closeButton_};
+  QWidget* chain[] = {registryNumberEdit_,
+                      priceCutListBox_->edit(),
+                      priceCutListBox_->ellipsis(),
+                      kkiListBox_->edit(),
+                      kkiListBox_->ellipsis(),
+                      warehouseEdit_,
+                      calculateButton_,
+                      pages_->tabBar(),
+                      priceCutGrid_->view(),
+                      kkiGrid_->view(),
+                      bothCausesGrid_->view(),
+                      detailGrid_->view(),
+                      warehousesGrid_->view(),
+                      warehouseFilesButton_,
+                      clearButton_,
+                      invoiceButton_,
+                      closeButton_};
   for (std::size_t i = 0; i + 1 < std::size(chain); ++i) setTabOrder(chain[i], chain[i + 1]);
   // Tab leaves a grid for the next control instead of going from cell to cell.
-  for (LossGrid* grid : {priceCutGrid_, kkiGrid_, bothCausesGrid_, detailGrid_}) {
+  for (LossGrid* grid : {priceCutGrid_, kkiGrid_, bothCausesGrid_, detailGrid_, warehousesGrid_}) {
     grid->view()->setTabKeyNavigation(false);
   }
   // Enter presses the focused button.
   auto* enter = new EnterPressesButton(this);
   for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-           priceCutListBox_->ellipsis(), kkiListBox_->ellipsis(), calculateButton_, clearButton_,
-           invoiceButton_, closeButton_}) {
+           priceCutListBox_->ellipsis(), kkiListBox_->ellipsis(), calculateButton_,
+           warehouseFilesButton_, clearButton_, invoiceButton_, closeButton_}) {
     enter->Watch(button);
   }
   // Ctrl+Tab and Ctrl+Shift+Tab turn the pages from anywhere in the window.

@@ -1,4 +1,5 @@
-// The invoice command's window side: the plain message box and the modal, maximised preview.
+// The invoice command's window side: the plain message box, the warehouse choice
+// (ui/warehouse_choice_dialog.h) and the modal, maximised preview.
 #ifndef TOLVAR_UI_PREVIEW_INVOICE_REPORT_VIEW_H_
 #define TOLVAR_UI_PREVIEW_INVOICE_REPORT_VIEW_H_
 
@@ -13,6 +14,7 @@ class PreviewInvoiceReportView : public InvoiceReportView {
   explicit PreviewInvoiceReportView(QWidget* parent) : parent_(parent) {}
 
   void ShowPlainMessage(const QString& text) override;
+  std::optional<int> ChooseWarehouse(const QStringList& choices) override;
   void ShowPreview(const PreparedReport& report) override;
 
  private:

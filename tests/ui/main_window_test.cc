@@ -73,6 +73,7 @@ TEST(MainWindow, StartsOnTheDetailPageWithEverythingEmpty) {
   EXPECT_EQ(w.pages->currentIndex(), 1);
   EXPECT_EQ(w.pages->tabText(0), QStringLiteral("Tolvar"));
   EXPECT_EQ(w.pages->tabText(1), QStringLiteral("Stok Zarar İşlemleri"));
+  EXPECT_EQ(w.pages->tabText(2), QStringLiteral("Depolar"));
   EXPECT_FALSE(w.priceCutLegend->isVisible());
   EXPECT_FALSE(w.kkiLegend->isVisible());
   EXPECT_FALSE(w.bothCausesLegend->isVisible());
@@ -86,10 +87,17 @@ TEST(MainWindow, StartsOnTheDetailPageWithEverythingEmpty) {
   EXPECT_EQ(w.kkiProgress->value(), 0);
   EXPECT_EQ(w.priceCutProgress->text(), QStringLiteral("0%"));
   // Closed tables show nothing; the detail footer's row count prints nothing for 0.
-  for (LossGrid* grid : {w.priceCutGrid, w.kkiGrid, w.bothCausesGrid, w.detailGrid}) {
+  for (LossGrid* grid :
+       {w.priceCutGrid, w.kkiGrid, w.bothCausesGrid, w.detailGrid, w.warehousesGrid}) {
     EXPECT_EQ(grid->model()->rowCount(), 0);
   }
   EXPECT_EQ(w.detailGrid->FooterText(0), QString());
+  EXPECT_EQ(w.warehousesGrid->FooterText(4), QStringLiteral("0.00"));
+  // The list line's warehouse is in the detail grid's model but out of sight.
+  const int listWarehouse = w.detailGrid->model()->columnCount() - 1;
+  EXPECT_EQ(w.detailGrid->model()->headerData(listWarehouse, Qt::Horizontal).toString(),
+            QStringLiteral("Liste Deposu"));
+  EXPECT_TRUE(w.detailGrid->view()->horizontalHeader()->isSectionHidden(listWarehouse));
   EXPECT_EQ(w.detailGrid->FooterText(7), QStringLiteral("0.00"));
   EXPECT_EQ(w.detailGrid->model()->headerData(3, Qt::Horizontal).toString(),
             QStringLiteral("Ürün Adı"));
@@ -153,37 +161,52 @@ TEST(MainWindow, KeyboardWalksTheWindowInReadingOrder) {
   w.show();
   w.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-  w.pages->setCurrentIndex(1);
-  const std::vector<QWidget*> order = {
-      w.registryNumberEdit, w.priceCutListBox->edit(), w.priceCutListBox->ellipsis(),
-      w.kkiListBox->edit(), w.kkiListBox->ellipsis(),  w.warehouseEdit,
-      w.calculateButton,    w.pages->tabBar(),         w.detailGrid->view(),
-      w.clearButton,        w.invoiceButton,           w.closeButton};
-  // The grid has rows, so that a Tab inside it has cells to move to.
+  // The grids have rows, so that a Tab inside them has cells to move to.
   MemTable& detail = w.tables().memStokZarar;
   detail.Open();
   detail.Append();
   detail.SetText(detail_field::kFirmaAdi, "Deva");
   detail.Post();
-  w.registryNumberEdit->setFocus();
-  for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-    ASSERT_EQ(QApplication::focusWidget(), order[i]) << "Tab step " << i;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  int row = -1;
+  AccumulateWarehouseInvoice(w.tables().memDepoFatura, "Akdeniz", "Deva", 1, 1, 0, row);
+  const std::vector<QWidget*> top = {w.registryNumberEdit, w.priceCutListBox->edit(),
+                                     w.priceCutListBox->ellipsis(), w.kkiListBox->edit(),
+                                     w.kkiListBox->ellipsis(), w.warehouseEdit,
+                                     w.calculateButton, w.pages->tabBar()};
+  const std::vector<QWidget*> bottom = {w.clearButton, w.invoiceButton, w.closeButton};
+  // The road runs through the controls of the page in sight.
+  const struct {
+    int page;
+    std::vector<QWidget*> controls;
+  } pages[] = {{1, {w.detailGrid->view()}},
+               {2, {w.warehousesGrid->view(), w.warehouseFilesButton}}};
+  for (const auto& page : pages) {
+    w.pages->setCurrentIndex(page.page);
+    std::vector<QWidget*> order = top;
+    order.insert(order.end(), page.controls.begin(), page.controls.end());
+    order.insert(order.end(), bottom.begin(), bottom.end());
+    w.registryNumberEdit->setFocus();
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+      ASSERT_EQ(QApplication::focusWidget(), order[i]) << "page " << page.page << " Tab " << i;
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), order.back());
+    for (std::size_t i = order.size() - 1; i > 0; --i) {
+      ASSERT_EQ(QApplication::focusWidget(), order[i])
+          << "page " << page.page << " Shift+Tab " << i;
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), order.front());
   }
-  EXPECT_EQ(QApplication::focusWidget(), order.back());
-  for (std::size_t i = order.size() - 1; i > 0; --i) {
-    ASSERT_EQ(QApplication::focusWidget(), order[i]) << "Shift+Tab step " << i;
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-  }
-  EXPECT_EQ(QApplication::focusWidget(), order.front());
 
-  // Ctrl+Tab and Ctrl+Shift+Tab turn the pages, wherever the focus is.
+  // Ctrl+Tab and Ctrl+Shift+Tab turn the pages round, wherever the focus is.
+  w.pages->setCurrentIndex(1);
+  QTest::keyClick(w.registryNumberEdit, Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(w.pages->currentIndex(), 2);
   QTest::keyClick(w.registryNumberEdit, Qt::Key_Tab, Qt::ControlModifier);
   EXPECT_EQ(w.pages->currentIndex(), 0);
-  QTest::keyClick(w.registryNumberEdit, Qt::Key_Tab, Qt::ControlModifier);
-  EXPECT_EQ(w.pages->currentIndex(), 1);
   QTest::keyClick(w.registryNumberEdit, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(w.pages->currentIndex(), 0);
+  EXPECT_EQ(w.pages->currentIndex(), 2);
 
   // Enter and Return press the focused button.
   w.registryNumberEdit->setText(QStringLiteral("123"));
@@ -197,6 +220,11 @@ TEST(MainWindow, KeyboardWalksTheWindowInReadingOrder) {
   QObject::connect(w.kkiListBox, &FileBox::buttonClicked, [&clicks] { ++clicks; });
   QObject::disconnect(w.kkiListBox, &FileBox::buttonClicked, &w, nullptr);
   QTest::keyClick(w.kkiListBox->ellipsis(), Qt::Key_Return);
+  EXPECT_EQ(clicks, 1);
+  clicks = 0;
+  QObject::disconnect(w.warehouseFilesButton, &QPushButton::clicked, &w, nullptr);
+  QObject::connect(w.warehouseFilesButton, &QPushButton::clicked, [&clicks] { ++clicks; });
+  QTest::keyClick(w.warehouseFilesButton, Qt::Key_Return);
   EXPECT_EQ(clicks, 1);
 }
 

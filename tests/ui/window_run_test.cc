@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -12,11 +14,16 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "app/tables_json.h"
+#include "core/warehouse_invoices.h"
+#include "output/export/warehouse_invoice_files.h"
+#include "output/unicode_text.h"
 #include "tests/core/temp_dir.h"
 #include "tests/pharmacydb/server_database.h"
 #include "tests/ui/modal_answerer.h"
@@ -26,6 +33,7 @@
 #include "ui/file_box.h"
 #include "ui/loss_grid.h"
 #include "ui/report_preview_dialog.h"
+#include "ui/table_roles.h"
 
 namespace tolvar::test {
 namespace {
@@ -67,6 +75,33 @@ class WindowRun : public ::testing::Test {
   }
 
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+  void Calculate() {
+    FillBoxes();
+    ModalAnswerer answerer;
+    answerer.ThenPress(QStringLiteral("&Tamam"));
+    Click(w().calculateButton);
+    ASSERT_EQ(answerer.seen().size(), 1u);
+    ASSERT_EQ(answerer.seen()[0].text, kCompleted);
+  }
+
+  // The folder dialog's answer: `folder`, as a user opens it and presses Choose.
+  static ModalAnswerer::Step ChooseFolder(const std::filesystem::path& folder) {
+    return [folder](QWidget* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      ASSERT_NE(files, nullptr);
+      files->setDirectory(QString::fromStdString(folder.string()));
+      static_cast<QDialog*>(files)->accept();
+    };
+  }
+
+  static std::set<std::string> FileNames(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  }
 
   bool CommandsEnabled() {
     return w().calculateButton->isEnabled() && w().clearButton->isEnabled() &&
@@ -159,7 +194,8 @@ TEST_F(WindowRun, FillsTheSameTablesAsTheHeadlessCommand) {
 
   // The clear command: every grid empty, bars at 0, boxes empty but the warehouse.
   Click(w().clearButton);
-  for (LossGrid* grid : {w().priceCutGrid, w().kkiGrid, w().bothCausesGrid, w().detailGrid}) {
+  for (LossGrid* grid :
+       {w().priceCutGrid, w().kkiGrid, w().bothCausesGrid, w().detailGrid, w().warehousesGrid}) {
     EXPECT_EQ(grid->model()->rowCount(), 0);
   }
   EXPECT_EQ(w().tables().memRapor.RecordCount(), 0);
@@ -363,6 +399,126 @@ TEST_F(WindowRun, DetailGridGivesTheDrugNamesRoom) {
   // About nine names in ten fit (the rest are the longest suspensions, over 40 letters).
   EXPECT_GE(wholeNames * 10, model.rowCount() * 8)
       << wholeNames << " of " << model.rowCount() << " at " << width(kUrunAdi) << " pixels";
+}
+
+// The sample lists name four warehouses, and one KKI line without its closing ";" names none:
+// the Depolar page shows the five in Turkish order with that one last, their amounts adding up
+// to the invoice's. The invoice command then asks which invoice, and each choice's preview
+// names its warehouse and holds its firms.
+TEST_F(WindowRun, DepolarPageAndTheInvoiceOfEachWarehouse) {
+  Calculate();
+  LossGrid& grid = *w().warehousesGrid;
+  const QAbstractItemModel& model = *grid.model();
+  const QStringList names{"Akdeniz Ecza Deposu", "Başkent Ecza Deposu", "İzmir Ecza Deposu",
+                          "Marmara Ecza Deposu", "(depo adı yok)"};
+  QStringList shown;
+  double amounts = 0;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    shown << model.index(row, 0).data().toString();
+    amounts += model.index(row, 2).data(kRawValueRole).toDouble();
+  }
+  ASSERT_EQ(shown.size(), 5) << shown.join(u'|').toStdString();
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(shown[i].startsWith(names[i].section(u' ', 0, 0))) << shown[i].toStdString();
+  }
+  EXPECT_EQ(shown[4], names[4]);
+  EXPECT_NEAR(amounts, 9419.76, 0.005);
+  EXPECT_EQ(grid.FooterText(2), QStringLiteral("9,419.76"));
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Adet"));
+  EXPECT_EQ(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("KDV Matrahı"));
+
+  const std::vector<WarehouseInvoice> invoices = WarehouseInvoices(w().tables().memDepoFatura);
+  ASSERT_EQ(invoices.size(), 5u);
+  for (int choice = 0; choice < 6; ++choice) {
+    QStringList offered;
+    std::optional<PreparedReport> previewed;
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget* dialog) {
+      auto* list = dialog->findChild<QListWidget*>(QStringLiteral("warehouseChoiceList"));
+      if (list == nullptr) return static_cast<void>(dialog->close());
+      for (int i = 0; i < list->count(); ++i) offered << list->item(i)->text();
+      list->setCurrentRow(choice);
+      QTest::keyClick(list, Qt::Key_Return);  // Enter on a choice takes it
+    });
+    answerer.Then([&](QWidget* dialog) {
+      if (auto* preview = qobject_cast<ReportPreviewDialog*>(dialog)) previewed = preview->report();
+      dialog->close();
+    });
+    Click(w().invoiceButton);
+    EXPECT_TRUE(answerer.done()) << choice;
+    ASSERT_EQ(offered.size(), 6);
+    EXPECT_EQ(offered[0], QStringLiteral("Tüm depolar (özet)"));
+    EXPECT_EQ(offered.mid(1), shown);
+    ASSERT_TRUE(previewed) << choice;
+    if (choice == 0) {
+      EXPECT_EQ(previewed->warehouseName, QStringLiteral("Merkez Ecza Deposu"));  // typed
+      EXPECT_EQ(previewed->rows.size(),
+                static_cast<std::size_t>(w().tables().memRapor.RecordCount()));
+      EXPECT_NEAR(previewed->totalAmount, 9419.76,
+                  0.005 * static_cast<double>(previewed->rows.size() + 1));
+    } else {
+      EXPECT_EQ(previewed->warehouseName, shown[choice - 1]);
+      EXPECT_EQ(previewed->rows.size(), invoices[static_cast<std::size_t>(choice - 1)].rows.size());
+      EXPECT_EQ(previewed->rows.front().number, 1);
+      // The invoice rounds each firm's row to kuruş; the page sums the table's amounts.
+      EXPECT_NEAR(previewed->totalAmount, model.index(choice - 1, 2).data(kRawValueRole).toDouble(),
+                  0.005 * static_cast<double>(previewed->rows.size() + 1));
+    }
+  }
+}
+
+// Every warehouse's invoice (PDF) and detail list (.xls) into the chosen folder, all of them or,
+// when one cannot be written, none.
+TEST_F(WindowRun, WarehouseFilesAreWrittenTogetherOrNotAtAll) {
+  Calculate();
+  w().pages->setCurrentIndex(2);
+  const std::vector<WarehouseInvoice> invoices = WarehouseInvoices(w().tables().memDepoFatura);
+  std::set<std::string> expected;
+  for (const std::string& name : WarehouseFileNames(invoices)) {
+    expected.insert(WarehouseInvoiceFileName(name, "pdf").string());
+    expected.insert(WarehouseDetailListFileName(name).string());
+  }
+  ASSERT_EQ(expected.size(), 10u);
+
+  const std::filesystem::path good = lists_.path() / "depolar";
+  std::filesystem::create_directory(good);
+  {
+    ModalAnswerer answerer;
+    answerer.Then(ChooseFolder(good));
+    answerer.ThenPress(QStringLiteral("&Tamam"));
+    Click(w().warehouseFilesButton);
+    ASSERT_EQ(answerer.seen().size(), 2u);
+    EXPECT_EQ(answerer.seen()[0].className, QStringLiteral("QFileDialog"));
+    EXPECT_TRUE(answerer.seen()[1].text.contains(QString::fromStdString(good.string())))
+        << answerer.seen()[1].text.toStdString();
+  }
+  EXPECT_EQ(FileNames(good), expected);
+  for (const std::string& name : expected) EXPECT_GT(std::filesystem::file_size(good / name), 0u);
+
+  // The last file written is write-protected, and so is the folder: the error box, and the
+  // folder as it was.
+  const std::filesystem::path bad = lists_.path() / "korumali";
+  std::filesystem::create_directory(bad);
+  const std::string last = WarehouseDetailListFileName(WarehouseFileNames(invoices).back()).string();
+  { std::ofstream(bad / last) << "eski"; }
+  std::filesystem::permissions(bad / last, std::filesystem::perms::owner_read,
+                               std::filesystem::perm_options::replace);
+  std::filesystem::permissions(bad, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::replace);
+  {
+    ModalAnswerer answerer;
+    answerer.Then(ChooseFolder(bad));
+    answerer.Then([](QWidget* box) { static_cast<QDialog*>(box)->accept(); });
+    Click(w().warehouseFilesButton);
+    ASSERT_EQ(answerer.seen().size(), 2u);
+    EXPECT_EQ(answerer.seen()[1].className, QStringLiteral("QMessageBox"));
+    EXPECT_TRUE(answerer.seen()[1].text.startsWith(QStringLiteral("Kaydetme sırasında hata oluştu")))
+        << answerer.seen()[1].text.toStdString();
+  }
+  std::filesystem::permissions(bad, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  EXPECT_EQ(FileNames(bad), std::set<std::string>{last});
+  EXPECT_EQ(FileBytes(bad / last), "eski");
 }
 
 }  // namespace

@@ -45,10 +45,13 @@ class WindowUnderTest : public MainWindow {
   QTabWidget* pages;
   QWidget* firmPage;
   QWidget* detailPage;
+  QWidget* warehousesPage;
   LossGrid* priceCutGrid;
   LossGrid* kkiGrid;
   LossGrid* bothCausesGrid;
   LossGrid* detailGrid;
+  LossGrid* warehousesGrid;
+  QPushButton* warehouseFilesButton;
   QMenu* exportMenu;
   QAction* exportExcelAction;
   QAction* exportXlsAction;

@@ -1,8 +1,9 @@
 // tolvar_window_tour --out DIR --fiyat LIST --kki LIST: opens the program's window as `tolvar`
 // does, fills the boxes, starts the calculation with the button, and saves screenshots of the
 // whole screen: the window at start, the completion message, the detail page (and a cut drug
-// name's tool tip) and the firm page.
+// name's tool tip), the firm page, the Depolar page and the invoice command's warehouse choice.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -106,6 +107,23 @@ int main(int argc, char** argv) {
   }
   Control<QTabWidget>(window, "pages")->setCurrentIndex(0);
   ok = Shoot(out.filePath(QStringLiteral("4-firm-page.png"))) && ok;
+  Control<QTabWidget>(window, "pages")->setCurrentIndex(2);
+  ok = Shoot(out.filePath(QStringLiteral("5-warehouses-page.png"))) && ok;
+
+  // The invoice command's question: photographed, then cancelled.
+  QTimer choice;
+  choice.setInterval(20);
+  QObject::connect(&choice, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr || dialog->objectName() != QLatin1String("warehouseChoiceDialog")) {
+      return;
+    }
+    choice.stop();
+    ok = Shoot(out.filePath(QStringLiteral("6-warehouse-choice.png"))) && ok;
+    static_cast<QDialog*>(dialog)->reject();
+  });
+  choice.start();
+  QTest::mouseClick(Control<QPushButton>(window, "invoiceButton"), Qt::LeftButton);
   window.close();
   return ok ? 0 : 1;
 }
