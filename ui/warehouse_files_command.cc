@@ -52,7 +52,7 @@ bool WarehouseFilesCommand::Run() {
             ReadReportTemplateFile(templatePath_, tables_.memRapor.Fields());
         FileReplacementGroup group;
         WriteWarehouseInvoiceFiles(tables_, reportTemplate, *folder, {std::string("pdf")},
-                                   progress);
+                                   vatRate_, progress);
         group.CommitAll();
       },
       QStringLiteral("Kaydetme sırasında hata oluştu"));

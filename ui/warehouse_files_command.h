@@ -38,6 +38,9 @@ class WarehouseFilesCommand {
   WarehouseFilesCommand(const LossTables& tables, std::filesystem::path templatePath,
                         WarehouseFilesDialogs dialogs, ExportFeedback& feedback);
 
+  // The run's VAT rate, for the invoices' label (the carried data's 8 until set).
+  void SetVatRate(int rate) { vatRate_ = rate; }
+
   // Steps 1 to 4; true when the files were written.
   bool Run();
 
@@ -49,6 +52,7 @@ class WarehouseFilesCommand {
   std::filesystem::path templatePath_;
   WarehouseFilesDialogs dialogs_;
   ExportFeedback& feedback_;
+  int vatRate_ = 8;
 };
 
 }  // namespace tolvar
