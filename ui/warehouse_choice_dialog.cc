@@ -7,12 +7,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/program_fonts.h"
+
 namespace tolvar {
 
 WarehouseChoiceDialog::WarehouseChoiceDialog(const QStringList& choices, QWidget* parent)
     : QDialog(parent) {
   setObjectName(QStringLiteral("warehouseChoiceDialog"));
   setWindowTitle(QStringLiteral("Fatura Oluştur"));
+  // A window of its own does not take the main window's font: it is given the same.
+  setFont(WindowFont());
   question_ = new QLabel(QStringLiteral("Hazırlanacak faturayı seçiniz:"), this);
   question_->setObjectName(QStringLiteral("warehouseChoiceQuestion"));
   list_ = new QListWidget(this);
