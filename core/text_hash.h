@@ -69,7 +69,11 @@ inline std::uint64_t HashText(std::string_view text, std::uint64_t seed = 0) {
 }
 
 // Whether two texts are equal, as `a == b` says, compared a word at a time without a call: the
-// texts of the tables are short, where a call to memcmp costs more than the comparison.
+// texts of the tables are short, where a call to memcmp costs more than the comparison. Always
+// inlined: on the pass's hot path a call would cost as much as the comparison.
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::always_inline]]
+#endif
 inline bool EqualText(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
   if (n != b.size()) return false;
