@@ -123,9 +123,59 @@ class Warehouses {
   int last_ = -1;
 };
 
+// The sums of the warehouse invoice table's rows that a pass adds to, kept beside the table
+// while the pass runs and written into it when the pass ends: the same additions in the same
+// order, without the table's checks and change reports for every pack. A row's sums start from
+// what the table holds when the pass first adds to it.
+class WarehouseSums {
+ public:
+  explicit WarehouseSums(MemTable& table) : table_(table) {}
+
+  void Add(int row, const PackAmounts& amounts) {
+    const auto r = static_cast<std::size_t>(row);
+    if (r >= sums_.size()) sums_.resize(r + 1);
+    Sums& sums = sums_[r];
+    if (!sums.taken) {
+      using namespace warehouse_field;
+      sums = {true, table_.Integer(row, kAdet), table_.Float(row, kTutar),
+              table_.Float(row, kKDVMatrahi), table_.Float(row, kKDV)};
+      taken_.push_back(row);
+    }
+    sums.packs += 1;
+    sums.loss += amounts.loss;
+    sums.vatBase += amounts.vatBase;
+    sums.vat += amounts.vat;
+  }
+
+  void WriteBack() {
+    using namespace warehouse_field;
+    for (const int row : taken_) {
+      Sums& sums = sums_[static_cast<std::size_t>(row)];
+      table_.Assign(row, {{kAdet, static_cast<double>(sums.packs)},
+                          {kTutar, sums.loss},
+                          {kKDVMatrahi, sums.vatBase},
+                          {kKDV, sums.vat}});
+      sums.taken = false;
+    }
+    taken_.clear();
+  }
+
+ private:
+  struct Sums {
+    bool taken = false;
+    std::int32_t packs = 0;
+    double loss = 0;
+    double vatBase = 0;
+    double vat = 0;
+  };
+  MemTable& table_;
+  std::vector<Sums> sums_;  // by row
+  std::vector<int> taken_;
+};
+
 void AddPackToFirm(LossTables& tables, Category category, const StockLossFields& line,
                    const PackAmounts& amounts, PassContext& context, FirmRows* firmRows,
-                   std::uint64_t firmNameHash, int warehouse) {
+                   std::uint64_t firmNameHash, int warehouse, WarehouseSums& warehouseSums) {
   MemTable& categoryTable = CategoryTable(tables, category);
   MemTable& invoiceTable = tables.memRapor;
   FirmRows::Entry unremembered;
@@ -137,37 +187,28 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
     AccumulateFirmTotal(categoryTable, line.firmName, amounts.loss);
     categoryRow = categoryTable.CurrentRow();
   }
-  const bool entryIsTheFirms = IsFirmRow(invoiceTable, remembered.invoiceRow, line.firmName);
-  if (entryIsTheFirms) {
+  if (IsFirmRow(invoiceTable, remembered.invoiceRow, line.firmName)) {
     AddToInvoice(invoiceTable, remembered.invoiceRow, amounts.loss, amounts.vatBase, amounts.vat);
   } else {
     AccumulateInvoice(invoiceTable, line.firmName, amounts.loss, amounts.vatBase, amounts.vat,
                       context.rowInputs.RegistryNumber(), line.warehouseName,
                       context.pharmacy.pharmacyName, context.pharmacy.pharmacyGln);
     remembered.invoiceRow = invoiceTable.CurrentRow();
+    // The entry is this firm's now: rows kept for another firm must go.
+    remembered.warehouseRows.fill(-1);
   }
-  // A warehouse's index is fixed for the pass, so a kept row is the row of that warehouse and of
-  // the entry's firm: the line's firm when the entry's invoice row was the firm's, else it is
-  // asked.
+  // The entry belongs to the line's firm (its invoice row says so, or it was just made so), and
+  // a warehouse's index is fixed for the pass: a kept row is the row of this firm and warehouse.
   const bool kept = warehouse >= 0 && warehouse < FirmRows::kKeptWarehouses;
   int unkept = -1;
   int& warehouseRow =
       kept ? remembered.warehouseRows[static_cast<std::size_t>(warehouse)] : unkept;
-  if (kept && warehouseRow >= 0 &&
-      (entryIsTheFirms ||
-       EqualText(tables.memDepoFatura.TextView(warehouseRow, warehouse_field::kFirmaAdi),
-                 line.firmName.substr(0, std::min<std::size_t>(
-                                             line.firmName.size(),
-                                             static_cast<std::size_t>(std::max(
-                                                 tables.memDepoFatura
-                                                     .Fields()[warehouse_field::kFirmaAdi]
-                                                     .size,
-                                                 0))))))) {
-    AddToWarehouseInvoice(tables.memDepoFatura, warehouseRow, amounts.loss, amounts.vatBase,
-                          amounts.vat);
-  } else {
-    AccumulateWarehouseInvoice(tables.memDepoFatura, line.warehouseName, line.firmName,
-                               amounts.loss, amounts.vatBase, amounts.vat, warehouseRow);
+  if (kept && warehouseRow >= 0) {
+    warehouseSums.Add(warehouseRow, amounts);
+  } else if (!LocateOrAddWarehouseRow(tables.memDepoFatura, line.warehouseName, line.firmName,
+                                      amounts.loss, amounts.vatBase, amounts.vat,
+                                      warehouseRow)) {
+    warehouseSums.Add(warehouseRow, amounts);
   }
 }
 
@@ -177,7 +218,8 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
 // they are made here otherwise, in `scratch`.
 void RecordPack(Category category, const StockLossFields& line, const PackAmounts* known,
                 PassContext& context, std::string& scratch, FirmRows* firmRows,
-                Warehouses& warehouses, const PreparedDetailTexts* prepared) {
+                Warehouses& warehouses, WarehouseSums& warehouseSums,
+                const PreparedDetailTexts* prepared) {
   LossTables& tables = context.tables;
   MemTable& detail = tables.memStokZarar;
   PreparedDetailTexts preparedHere;
@@ -200,7 +242,7 @@ void RecordPack(Category category, const StockLossFields& line, const PackAmount
   if (amounts.found) {
     // The firms' rows are remembered by the hash of the name as the detail table keeps it.
     AddPackToFirm(tables, category, line, amounts, context, firmRows, prepared->firmName.hash,
-                  warehouse);
+                  warehouse, warehouseSums);
   }
   if (warehouse < 0) {
     FinishDetailRow(detail, CategoryText(category), *prepared, context.rowInputs.WarehouseName(),
@@ -260,6 +302,7 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
     std::string scratch;
     const auto firmRows = std::make_unique<FirmRows>();
     Warehouses warehouses(detail.Fields()[detail_field::kListeDepoAdi].size);
+    WarehouseSums warehouseSums(context.tables.memDepoFatura);
     std::uint64_t index = 0;
     ClassifiedLines lines(reader, kind, catalog, context.lists, context.priceCutListChosen,
                           DetailWidths(detail));
@@ -274,15 +317,16 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
           const PackAmounts amounts =
               line->entry != nullptr ? catalog.Amounts(*line->entry) : PackAmounts{};
           RecordPack(*line->category, line->fields, &amounts, context, scratch, firmRows.get(),
-                     warehouses, prepared);
+                     warehouses, warehouseSums, prepared);
         } else {
           RecordPack(*line->category, line->fields, nullptr, context, scratch, firmRows.get(),
-                     warehouses, prepared);
+                     warehouses, warehouseSums, prepared);
         }
       }
       context.progress.SetPosition(scale.Position(index++));
       context.progress.ProcessEvents();
     }
+    warehouseSums.WriteBack();
     // Every line has been handed out: the reader's helper is done with it.
     findings.invalidUtf8Lines = reader.InvalidUtf8Lines();
   } catch (const std::bad_alloc&) {

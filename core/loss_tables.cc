@@ -106,31 +106,40 @@ void AddToWarehouseInvoice(MemTable& t, int row, double loss, double vatBase, do
   t.Increase(row, {{kAdet, 1}, {kTutar, loss}, {kKDVMatrahi, vatBase}, {kKDV, vat}});
 }
 
-void AccumulateWarehouseInvoice(MemTable& t, std::string_view lineWarehouse,
-                                std::string_view firmName, double loss, double vatBase,
-                                double vat, int& row) {
+bool LocateOrAddWarehouseRow(MemTable& t, std::string_view lineWarehouse,
+                             std::string_view firmName, double loss, double vatBase, double vat,
+                             int& row) {
   using namespace warehouse_field;
   const auto& fields = t.Fields();
   const auto cut = [&fields](std::string_view text, int field) {
-    return text.substr(0, static_cast<std::size_t>(std::max(fields[field].size, 0)));
+    return text.substr(0, std::min(text.size(),
+                                   static_cast<std::size_t>(std::max(fields[field].size, 0))));
   };
   // Most packs of a list come in runs of one warehouse and firm: the row seen last is tried
   // before the lookup.
-  if (!(row >= 0 && row < t.RecordCount() &&
-        EqualText(t.TextView(row, kFirmaAdi), cut(firmName, kFirmaAdi)) &&
-        EqualText(t.TextView(row, kDepoAdi), cut(lineWarehouse, kDepoAdi)))) {
-    if (!t.LocateOrAppend({kDepoAdi, kFirmaAdi}, {lineWarehouse, firmName})) {
-      t.SetInteger(kAdet, 1);
-      t.SetFloat(kTutar, loss);
-      t.SetFloat(kKDVMatrahi, vatBase);
-      t.SetFloat(kKDV, vat);
-      t.Post();
-      row = t.CurrentRow();
-      return;
-    }
-    row = t.CurrentRow();
+  if (row >= 0 && row < t.RecordCount() &&
+      EqualText(t.TextView(row, kFirmaAdi), cut(firmName, kFirmaAdi)) &&
+      EqualText(t.TextView(row, kDepoAdi), cut(lineWarehouse, kDepoAdi))) {
+    return false;
   }
-  AddToWarehouseInvoice(t, row, loss, vatBase, vat);
+  const bool found = t.LocateOrAppend({kDepoAdi, kFirmaAdi}, {lineWarehouse, firmName});
+  if (!found) {
+    t.SetInteger(kAdet, 1);
+    t.SetFloat(kTutar, loss);
+    t.SetFloat(kKDVMatrahi, vatBase);
+    t.SetFloat(kKDV, vat);
+    t.Post();
+  }
+  row = t.CurrentRow();
+  return !found;
+}
+
+void AccumulateWarehouseInvoice(MemTable& t, std::string_view lineWarehouse,
+                                std::string_view firmName, double loss, double vatBase,
+                                double vat, int& row) {
+  if (!LocateOrAddWarehouseRow(t, lineWarehouse, firmName, loss, vatBase, vat, row)) {
+    AddToWarehouseInvoice(t, row, loss, vatBase, vat);
+  }
 }
 
 std::string DetailBarcode(std::string_view barcode) {

@@ -97,6 +97,13 @@ void AccumulateWarehouseInvoice(MemTable& warehouseTable, std::string_view lineW
                                 std::string_view firmName, double loss, double vatBase,
                                 double vat, int& row);
 
+// The first step of AccumulateWarehouseInvoice: finds the row of (the line's warehouse, the
+// firm), trying `row` first, and makes `row` that row. Returns true when there was none and it
+// was appended with the pack's amounts; false when the caller is left to add them.
+bool LocateOrAddWarehouseRow(MemTable& warehouseTable, std::string_view lineWarehouse,
+                             std::string_view firmName, double loss, double vatBase, double vat,
+                             int& row);
+
 // What AccumulateWarehouseInvoice does when the row of the warehouse and the firm is `row`.
 void AddToWarehouseInvoice(MemTable& warehouseTable, int row, double loss, double vatBase,
                            double vat);

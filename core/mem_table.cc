@@ -319,6 +319,19 @@ void MemTable::Cancel() {
   state_ = EditState::kBrowse;
 }
 
+void MemTable::Assign(int row, std::initializer_list<FieldNumber> values) {
+  RequireActive();
+  CheckRow(row);
+  for (const FieldNumber& value : values) {
+    CheckField(value.field);
+    if (rows_.Type(value.field) == FieldType::kText) {
+      throw Error(name_ + "." + Def(value.field).name + ": say\xFD alan\xFD de\xF0il");
+    }
+    rows_.Assign(row, value.field, value.value);
+  }
+  changes_.Changed({TableChange::Kind::kRowsChanged, row, 1});
+}
+
 void MemTable::Increase(int row, std::initializer_list<Increment> increments) {
   RequireActive();
   CheckRow(row);

@@ -111,6 +111,15 @@ class MemTable {
   void Post();
   void Cancel();
 
+  // Sets number fields of a row in place, as Edit(), Set…(value) and Post() would, reporting
+  // one change: an integer field takes the value as a whole number, a currency field rounds it.
+  // The current row and any edit in progress are left alone.
+  struct FieldNumber {
+    int field;
+    double value;
+  };
+  void Assign(int row, std::initializer_list<FieldNumber> values);
+
   // Adds to number fields of a row in place, as Edit(), Set…(old value + by) and Post() would,
   // reporting one change: an integer field adds `by` as a whole number, a currency field is
   // rounded again. The current row and any edit in progress are left alone.

@@ -72,6 +72,26 @@ class TableColumns {
   std::uint32_t WriteRow(int row, const Value* values, std::uint32_t setMask);
   // Adds `by` to a number field, an unwritten one counting as 0: an integer adds it as a whole
   // number, a currency amount is rounded again.
+  // Writes a number field.
+  void Assign(int row, int field, double value) {
+    const auto r = static_cast<std::size_t>(row);
+    Column& column = columns_[static_cast<std::size_t>(field)];
+    switch (column.type) {
+      case FieldType::kInteger:
+        column.words[r] = static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
+        break;
+      case FieldType::kFloat:
+        column.numbers[r] = value;
+        break;
+      case FieldType::kCurrency:
+        column.numbers[r] = RoundCurrency(value);
+        break;
+      case FieldType::kText:
+        return;
+    }
+    written_[r] |= 1u << field;
+  }
+
   void Increase(int row, int field, double by) {
     const auto r = static_cast<std::size_t>(row);
     Column& column = columns_[static_cast<std::size_t>(field)];

@@ -577,5 +577,38 @@ TEST_F(LossPassTest, FillsTheTablesExactlyAsTheStepByStepOperations) {
   }
 }
 
+// Thousands of firms share the pass's memory of where each firm's rows are: rows remembered
+// for one firm are never taken for another's, whatever the order of the packs.
+TEST_F(LossPassTest, ManyFirmsAndWarehousesFillTheTablesAsTheReference) {
+  std::mt19937 rng(5);
+  const char* codes[] = {kA, kB, kD};
+  std::string list;
+  for (int i = 0; i < 30000; ++i) {
+    list += Line("F" + std::to_string(rng() % 6000), codes[rng() % 3], std::to_string(i),
+                 "Depo " + std::to_string(rng() % 5)) +
+            "\r\n";
+  }
+  Run(list, list);
+  LossTables expected;
+  for (int r = 0; r < tables.memFiyatListesi.RecordCount(); ++r) {
+    expected.memFiyatListesi.Append();
+    expected.memFiyatListesi.SetText(price_field::kBarkod,
+                                     tables.memFiyatListesi.Text(r, price_field::kBarkod));
+    expected.memFiyatListesi.SetFloat(price_field::kFiyat,
+                                      tables.memFiyatListesi.Float(r, price_field::kFiyat));
+    expected.memFiyatListesi.Post();
+  }
+  expected.memFiyatKKI.Open();
+  expected.memStokZarar.Open();
+  int expectedCounter = 1;
+  PassContext context{expected, lists, true, progress, inputs, pharmacy, expectedCounter};
+  test::RecordListStepByStep(PassKind::kPriceCut, list, context);
+  test::RecordListStepByStep(PassKind::kKki, list, context);
+  EXPECT_GT(tables.memDepoFatura.RecordCount(), 10000);
+  ExpectSameTable(expected.memRapor, tables.memRapor);
+  ExpectSameTable(expected.memDepoFatura, tables.memDepoFatura);
+  ExpectSameTable(expected.memStokZarar, tables.memStokZarar);
+}
+
 }  // namespace
 }  // namespace tolvar
