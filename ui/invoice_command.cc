@@ -27,7 +27,7 @@ void InvoiceCommand::ShowInvoiceReport() {
     view_.ShowPlainMessage(MissingTemplateMessage(templatePath_));
     return;
   }
-  view_.ShowPreview(PrepareInvoiceReport(invoiceTable_, templatePath_));
+  view_.ShowPreview(PrepareInvoiceReport(invoiceTable_, templatePath_, {}, vatRate_));
 }
 
 }  // namespace tolvar

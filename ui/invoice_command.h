@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/mem_table.h"
+#include "core/pack_price.h"
 #include "output/report/prepared_report.h"
 
 namespace tolvar {
@@ -42,10 +43,15 @@ class InvoiceCommand {
   // The text of step 2.
   static QString MissingTemplateMessage(const std::filesystem::path& templatePath);
 
+  // The VAT rate of the calculation that filled the table, for the report's VAT label (the
+  // carried data's rate until set).
+  void setVatRate(int vatRate) { vatRate_ = vatRate; }
+
  private:
   MemTable& invoiceTable_;
   std::filesystem::path templatePath_;
   InvoiceReportView& view_;
+  int vatRate_ = kDefaultVatRate;
 };
 
 }  // namespace tolvar

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -19,6 +20,7 @@
 
 #include "core/calculation.h"
 #include "output/unicode_text.h"
+#include "ui/data_set_dialog.h"
 #include "ui/detail_filter_model.h"
 #include "ui/error_report.h"
 #include "ui/file_box.h"
@@ -43,6 +45,8 @@ MainWindow::MainWindow(Settings settings, WindowServices services, QWidget* pare
   QScreen* screen = QGuiApplication::primaryScreen();
   scale_ = screen != nullptr ? screen->logicalDotsPerInch() / 96.0 : 1.0;
   BuildWindow();
+  dataSet_.Restore(services_.dataSets.get(), QSettings());
+  dataSetLabel_->setText(dataSet_.LabelText());
 
   exportDialogs_ = std::make_unique<QtDetailExportDialogs>(
       this,
@@ -87,6 +91,7 @@ void MainWindow::RunCommand(const std::function<void()>& command) {
 
 void MainWindow::SetCommandsEnabled(bool enabled) {
   calculateButton_->setEnabled(enabled);
+  dataSetButton_->setEnabled(enabled);
   clearButton_->setEnabled(enabled);
   invoiceButton_->setEnabled(enabled);
   closeButton_->setEnabled(enabled);
@@ -113,7 +118,8 @@ void MainWindow::Calculate() {
   SetCommandsEnabled(false);
   RunCommand([this] {
     WaitCursor wait;
-    const std::unique_ptr<ReferenceData> referenceData = services_.referenceData(&wait);
+    const std::unique_ptr<ReferenceData> referenceData = services_.referenceData(dataSet_.name(), &wait);
+    tablesVatRate_ = referenceData->VatRate();
     DialogMessages messages(this);
     WindowCalculationView view(priceCutListPath_, kkiListPath_, *registryNumberEdit_,
                                *warehouseEdit_, *priceCutProgress_, *kkiProgress_);
@@ -137,8 +143,9 @@ void MainWindow::ShowInvoice() {
   if (running_) return;
   RunCommand([this] {
     PreviewInvoiceReportView view(this);
-    InvoiceCommand(tables_.memRapor, WorkingFiles(settings_.workDir).reportTemplate, view)
-        .ShowInvoiceReport();
+    InvoiceCommand command(tables_.memRapor, WorkingFiles(settings_.workDir).reportTemplate, view);
+    command.setVatRate(tablesVatRate_);
+    command.ShowInvoiceReport();
   });
 }
 
@@ -177,6 +184,17 @@ void MainWindow::ChooseListFile(FileBox* box) {
     const QString chosen = QDir::toNativeSeparators(files.first());
     listFileDialog_->selectFile(files.first());
     box->setText(chosen);
+  });
+}
+
+void MainWindow::ChooseDataSet() {
+  if (running_ || !services_.dataSets) return;
+  RunCommand([this] {
+    DataSetDialog dialog(*services_.dataSets, dataSet_.current(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QSettings settings;
+    dataSet_.Choose(dialog.chosen(), settings);
+    dataSetLabel_->setText(dataSet_.LabelText());
   });
 }
 
