@@ -26,7 +26,7 @@ fs::path PathOfCp1254(std::string_view text) {
   return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-DataSetSummary SummaryOf(const DataSet& set) { return {set.name, set.date, set.vatRate}; }
+DataSetInfo InfoOf(const DataSet& set) { return {set.name, set.date, set.vatRate}; }
 
 // The store's data sets under the working folder's Veri/.
 class StoreDataSetCatalog : public DataSetCatalog {
@@ -39,8 +39,8 @@ class StoreDataSetCatalog : public DataSetCatalog {
     return sets_ / PathOfCp1254(name);
   }
 
-  std::vector<DataSetSummary> List() override {
-    std::vector<DataSetSummary> found;
+  std::vector<DataSetInfo> List() override {
+    std::vector<DataSetInfo> found;
     std::error_code error;
     if (!fs::is_directory(sets_, error)) return found;
     for (const fs::directory_entry& entry : fs::directory_iterator(sets_, error)) {
@@ -49,11 +49,11 @@ class StoreDataSetCatalog : public DataSetCatalog {
         DataSet set = LoadDataSet(entry.path());
         // A folder the store works in beside a set carries that set's name, not its own.
         if (Folder(set.name) != entry.path()) continue;
-        found.push_back(SummaryOf(set));
+        found.push_back(InfoOf(set));
       } catch (const Error&) {
       }
     }
-    std::sort(found.begin(), found.end(), [](const DataSetSummary& a, const DataSetSummary& b) {
+    std::sort(found.begin(), found.end(), [](const DataSetInfo& a, const DataSetInfo& b) {
       return CompareTurkish(a.name, b.name) < 0;
     });
     return found;
@@ -68,15 +68,15 @@ class StoreDataSetCatalog : public DataSetCatalog {
     }
   }
 
-  std::optional<DataSetSummary> Find(const std::string& name) override {
+  std::optional<DataSetInfo> Find(const std::string& name) override {
     try {
-      return SummaryOf(LoadDataSet(Folder(name)));
+      return InfoOf(LoadDataSet(Folder(name)));
     } catch (const Error&) {
       return std::nullopt;
     }
   }
 
-  std::vector<std::string> Import(const DataSetFiles& files, const DataSetSummary& set,
+  std::vector<std::string> Import(const DataSetFiles& files, const DataSetInfo& set,
                                   bool replace) override {
     const DataSetSources sources{files.priceList, files.priceCutList, files.kkiList,
                                  files.bothCausesList};

@@ -19,7 +19,7 @@ namespace tolvar {
 // The name the window shows for the data the program carries.
 inline constexpr char kCarriedDataSetName[] = "2012";
 
-struct DataSetSummary {
+struct DataSetInfo {
   std::string name;  // empty for the carried data
   std::string date;  // YYYY-MM-DD; empty for the carried data
   int vatRate = kDefaultVatRate;
@@ -38,15 +38,15 @@ class DataSetCatalog {
   virtual ~DataSetCatalog() = default;
   // The imported sets that load, in Turkish order of their names. A folder that does not hold
   // a whole, readable set (one being written, one damaged) is left out.
-  virtual std::vector<DataSetSummary> List() = 0;
+  virtual std::vector<DataSetInfo> List() = 0;
   // Whether a set of that name is stored, whole or not (an import would then replace it).
   virtual bool Exists(const std::string& name) = 0;
   // The stored set of that name when it loads; nothing when it is missing or does not load.
-  virtual std::optional<DataSetSummary> Find(const std::string& name) = 0;
+  virtual std::optional<DataSetInfo> Find(const std::string& name) = 0;
   // Reads, checks and stores the set whole, or nothing when anything fails (tolvar::Error with
   // a Turkish message naming the file and line). A stored set of the same name is refused
   // unless `replace`. Returns the warnings of the files that were taken all the same.
-  virtual std::vector<std::string> Import(const DataSetFiles& files, const DataSetSummary& set,
+  virtual std::vector<std::string> Import(const DataSetFiles& files, const DataSetInfo& set,
                                           bool replace) = 0;
 };
 

@@ -5,12 +5,12 @@
 namespace tolvar {
 
 void DataSetChoice::Restore(DataSetCatalog* catalog, const QSettings& settings) {
-  current_ = DataSetSummary();
+  current_ = DataSetInfo();
   missing_.clear();
   const QString remembered = settings.value(QLatin1String(kSettingsKey)).toString();
   if (remembered.isEmpty()) return;
   if (catalog != nullptr) {
-    if (std::optional<DataSetSummary> found = catalog->Find(ToCp1254(remembered))) {
+    if (std::optional<DataSetInfo> found = catalog->Find(ToCp1254(remembered))) {
       current_ = std::move(*found);
       return;
     }
@@ -18,13 +18,13 @@ void DataSetChoice::Restore(DataSetCatalog* catalog, const QSettings& settings) 
   missing_ = remembered;
 }
 
-void DataSetChoice::Choose(const DataSetSummary& set, QSettings& settings) {
+void DataSetChoice::Choose(const DataSetInfo& set, QSettings& settings) {
   current_ = set;
   missing_.clear();
   settings.setValue(QLatin1String(kSettingsKey), FromCp1254(set.name));
 }
 
-QString DataSetChoice::Describe(const DataSetSummary& set) {
+QString DataSetChoice::Describe(const DataSetInfo& set) {
   const QString name =
       set.name.empty() ? QString::fromLatin1(kCarriedDataSetName) : FromCp1254(set.name);
   // QString::number writes digits alone, whatever the locale.

@@ -24,18 +24,18 @@ class DataSetChoice {
   // set that comes back (a folder restored) is taken again at the next start.
   void Restore(DataSetCatalog* catalog, const QSettings& settings);
   // `set` for the next calculations, remembered.
-  void Choose(const DataSetSummary& set, QSettings& settings);
+  void Choose(const DataSetInfo& set, QSettings& settings);
 
-  const DataSetSummary& current() const { return current_; }
+  const DataSetInfo& current() const { return current_; }
   // Windows-1254; empty for the carried data.
   const std::string& name() const { return current_.name; }
   // "Veri seti: NAME (KDV %N)", with the note of Restore when there is one.
   QString LabelText() const;
   // "NAME (KDV %N)", the carried data as "2012".
-  static QString Describe(const DataSetSummary& set);
+  static QString Describe(const DataSetInfo& set);
 
  private:
-  DataSetSummary current_;
+  DataSetInfo current_;
   QString missing_;  // the remembered name that did not load
 };
 

@@ -30,7 +30,7 @@ const QString kPriceListFilter = QStringLiteral("Fiyat listesi (*.xls *.xlsx *.c
 const QString kCodeListFilter = QStringLiteral("Barkod listesi (*.csv *.txt)");
 
 // A row of the list: the carried data says that it is the program's own.
-QString RowText(const DataSetSummary& set) {
+QString RowText(const DataSetInfo& set) {
   if (set.name.empty()) {
     return QString::fromLatin1(kCarriedDataSetName) + QStringLiteral(" (programdaki veri, KDV %") +
            QString::number(set.vatRate) + u')';
@@ -47,8 +47,7 @@ std::filesystem::path BoxPath(const FileBox& box) {
 
 }  // namespace
 
-DataSetDialog::DataSetDialog(DataSetCatalog& catalog, const DataSetSummary& current,
-                             QWidget* parent)
+DataSetDialog::DataSetDialog(DataSetCatalog& catalog, const DataSetInfo& current, QWidget* parent)
     : QDialog(parent), catalog_(catalog), chosen_(current) {
   setWindowTitle(QStringLiteral("Veri Seti"));
   setModal(true);
@@ -98,16 +97,18 @@ DataSetDialog::DataSetDialog(DataSetCatalog& catalog, const DataSetSummary& curr
   layout->addWidget(dataSetList_, 1);
   layout->addLayout(buttons);
   layout->addWidget(importPanel_);
-  resize(560, 260);
+  // Wide enough for the paths of the chosen files.
+  setMinimumWidth(640);
+  resize(640, 260);
 
   const std::pair<QObject*, const char*> names[] = {
-      {dataSetList_, "dataSetList"},         {useButton_, "useButton"},
-      {newSetButton_, "newSetButton"},       {closeButton_, "closeButton"},
-      {importPanel_, "importPanel"},         {nameEdit_, "nameEdit"},
-      {dateEdit_, "dateEdit"},               {vatRateSpin_, "vatRateSpin"},
-      {priceListBox_, "priceListBox"},       {priceCutListBox_, "priceCutListBox"},
-      {kkiListBox_, "kkiListBox"},           {bothCausesListBox_, "bothCausesListBox"},
-      {saveButton_, "saveButton"},           {fileDialog_, "fileDialog"},
+      {dataSetList_, "dataSetList"},   {useButton_, "useButton"},
+      {newSetButton_, "newSetButton"}, {closeButton_, "closeButton"},
+      {importPanel_, "importPanel"},   {nameEdit_, "nameEdit"},
+      {dateEdit_, "dateEdit"},         {vatRateSpin_, "vatRateSpin"},
+      {priceListBox_, "priceListBox"}, {priceCutListBox_, "priceCutListBox"},
+      {kkiListBox_, "kkiListBox"},     {bothCausesListBox_, "bothCausesListBox"},
+      {saveButton_, "saveButton"},     {fileDialog_, "fileDialog"},
   };
   for (const auto& [control, name] : names) control->setObjectName(QLatin1String(name));
 
@@ -129,9 +130,9 @@ DataSetDialog::~DataSetDialog() = default;
 
 void DataSetDialog::FillList(const std::string& selectName) {
   sets_.clear();
-  sets_.push_back(DataSetSummary());
+  sets_.push_back(DataSetInfo());
   try {
-    for (DataSetSummary& set : catalog_.List()) sets_.push_back(std::move(set));
+    for (DataSetInfo& set : catalog_.List()) sets_.push_back(std::move(set));
   } catch (const std::exception& e) {
     // The carried data stays usable when the working folder cannot be read.
     ShowErrorReport(this, FromCp1254(e.what()));
@@ -180,19 +181,18 @@ void DataSetDialog::SaveNewSet() {
         return;
       }
     }
-    DataSetSummary set;
+    DataSetInfo set;
     set.name = ToCp1254(nameEdit_->text().trimmed());
     set.date = dateEdit_->date().toString(Qt::ISODate).toStdString();
     set.vatRate = vatRateSpin_->value();
     const DataSetFiles files{BoxPath(*priceListBox_), BoxPath(*priceCutListBox_),
                              BoxPath(*kkiListBox_), BoxPath(*bothCausesListBox_)};
     const bool replace = !set.name.empty() && catalog_.Exists(set.name);
-    if (replace &&
-        ShowMsgDlg(QStringLiteral("\"") + FromCp1254(set.name) +
-                       QStringLiteral("\" adlı bir veri seti zaten var. Yenisiyle "
-                                      "değiştirilsin mi?"),
-                   {ActiveButton::kYes, ActiveButton::kNo}, MsgDlgType::kConfirmation,
-                   ActiveButton::kNo, nullptr, this) != kMrYes) {
+    if (replace && ShowMsgDlg(QStringLiteral("\"") + FromCp1254(set.name) +
+                                  QStringLiteral("\" adlı bir veri seti zaten var. Yenisiyle "
+                                                 "değiştirilsin mi?"),
+                              {ActiveButton::kYes, ActiveButton::kNo}, MsgDlgType::kConfirmation,
+                              ActiveButton::kNo, nullptr, this) != kMrYes) {
       return;
     }
     const std::vector<std::string> warnings = catalog_.Import(files, set, replace);
@@ -200,8 +200,7 @@ void DataSetDialog::SaveNewSet() {
     if (!warnings.empty()) {
       QString text = QStringLiteral("Veri seti kaydedildi: ") + DataSetChoice::Describe(set);
       for (const std::string& warning : warnings) text += u'|' + FromCp1254(warning);
-      ShowMsgDlg(text, {ActiveButton::kOk}, MsgDlgType::kWarning, ActiveButton::kOk, nullptr,
-                 this);
+      ShowMsgDlg(text, {ActiveButton::kOk}, MsgDlgType::kWarning, ActiveButton::kOk, nullptr, this);
     }
   } catch (const std::exception& e) {
     ShowErrorReport(this, FromCp1254(e.what()));

@@ -34,12 +34,11 @@ class DataSetDialog : public QDialog {
   // The VAT rate the import fields start with.
   static constexpr int kNewSetVatRate = 10;
 
-  DataSetDialog(DataSetCatalog& catalog, const DataSetSummary& current,
-                QWidget* parent = nullptr);
+  DataSetDialog(DataSetCatalog& catalog, const DataSetInfo& current, QWidget* parent = nullptr);
   ~DataSetDialog() override;
 
   // The set chosen with "Kullan" (the dialog then ends Accepted); the current one until then.
-  const DataSetSummary& chosen() const { return chosen_; }
+  const DataSetInfo& chosen() const { return chosen_; }
 
  public Q_SLOTS:
   void UseSelected();
@@ -51,8 +50,8 @@ class DataSetDialog : public QDialog {
   void ChooseFile(FileBox* box, const QString& filter);
 
   DataSetCatalog& catalog_;
-  DataSetSummary chosen_;
-  std::vector<DataSetSummary> sets_;  // the list's rows, the carried data first
+  DataSetInfo chosen_;
+  std::vector<DataSetInfo> sets_;  // the list's rows, the carried data first
 
   QListWidget* dataSetList_ = nullptr;
   QPushButton* useButton_ = nullptr;

@@ -118,7 +118,8 @@ void MainWindow::Calculate() {
   SetCommandsEnabled(false);
   RunCommand([this] {
     WaitCursor wait;
-    const std::unique_ptr<ReferenceData> referenceData = services_.referenceData(dataSet_.name(), &wait);
+    const std::unique_ptr<ReferenceData> referenceData =
+        services_.referenceData(dataSet_.name(), &wait);
     tablesVatRate_ = referenceData->VatRate();
     DialogMessages messages(this);
     WindowCalculationView view(priceCutListPath_, kkiListPath_, *registryNumberEdit_,

@@ -21,8 +21,7 @@ struct WindowServices {
   // The reference data of one calculation: the stored data set of that name (Windows-1254), or
   // the data the program carries for the empty name; `wait` is shown while the price rows are
   // loaded. Throws tolvar::Error when the set does not load.
-  std::function<std::unique_ptr<ReferenceData>(const std::string& dataSetName,
-                                               WaitIndicator* wait)>
+  std::function<std::unique_ptr<ReferenceData>(const std::string& dataSetName, WaitIndicator* wait)>
       referenceData;
   // The data sets imported into the working folder; null where there are none to offer (the
   // window then knows the carried data alone).

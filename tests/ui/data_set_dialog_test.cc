@@ -1,6 +1,8 @@
 // The "Veri Seti" dialog in the program's window: sets imported from the carried files through
 // the dialog's fields into a real working folder, chosen, remembered and used by a run that
 // must give what the headless command gives for the same set; broken files refused by name.
+#include "ui/data_set_dialog.h"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -28,7 +30,6 @@
 #include "tests/ui/modal_answerer.h"
 #include "tests/ui/window_under_test.h"
 #include "tools/pharmacy_db/pharmacy_sql.h"
-#include "ui/data_set_dialog.h"
 #include "ui/file_box.h"
 #include "ui/report_preview_dialog.h"
 
@@ -101,8 +102,10 @@ class DataSetWindow : public ::testing::Test {
       fs::copy_file(fs::path(TOLVAR_SOURCE_DIR) / "data" / name, sources_.path() / name);
     }
     database_.Execute(pharmacysql::Schema());
-    database_.Execute(pharmacysql::Rows(
-        PharmacyInfo{"2012.0.0.0", "\xDE" "ifa Eczanesi", "8680001234567"}));
+    database_.Execute(pharmacysql::Rows(PharmacyInfo{"2012.0.0.0",
+                                                     "\xDE"
+                                                     "ifa Eczanesi",
+                                                     "8680001234567"}));
     settings_ = database_.settings();
     settings_.workDir = work_.path();
     OpenWindow();
@@ -118,8 +121,7 @@ class DataSetWindow : public ::testing::Test {
   QString Source(const char* name) { return PathToQString(sources_.path() / name); }
 
   // Opens the import fields and fills them but the price list, as the user types them.
-  void FillImportFields(QWidget* dialog, const QString& name, int vatRate,
-                        const QString& kkiList) {
+  void FillImportFields(QWidget* dialog, const QString& name, int vatRate, const QString& kkiList) {
     Click(Child<QPushButton>(dialog, "newSetButton"));
     EXPECT_TRUE(Child<QGroupBox>(dialog, "importPanel")->isVisible());
     Child<QLineEdit>(dialog, "nameEdit")->setText(name);
@@ -171,8 +173,8 @@ TEST_F(DataSetWindow, AnImportedSetChosenIsUsedAndRemembered) {
     FillImportFields(dialog, kSetName, 10, Source("kki_si_artanlar.csv"));
     // The price list through its chooser (the next step).
     Child<FileBox>(dialog, "priceListBox")->ellipsis()->click();
-    Screenshot(dialog, "data-set-dialog-import.png");
     Click(Child<QPushButton>(dialog, "saveButton"));
+    Screenshot(dialog, "data-set-dialog-import.png");
     rowsAfter = Rows(dialog);
     selectedAfter = SelectedRow(dialog);
     Click(Child<QPushButton>(dialog, "useButton"));
@@ -192,8 +194,8 @@ TEST_F(DataSetWindow, AnImportedSetChosenIsUsedAndRemembered) {
   const QString label = QStringLiteral("Veri seti: ") + kSetName + QStringLiteral(" (KDV %10)");
   EXPECT_EQ(w().dataSetLabel->text(), label);
   EXPECT_EQ(QSettings().value(QStringLiteral("VeriSeti/Ad")).toString(), kSetName);
-  EXPECT_TRUE(fs::is_regular_file(work_.path() / "Veri" / QStringToPath(kSetName) /
-                                  "veri_seti.txt"));
+  EXPECT_TRUE(
+      fs::is_regular_file(work_.path() / "Veri" / QStringToPath(kSetName) / "veri_seti.txt"));
   Screenshot(&w(), "window-data-set.png");
 
   // A run on the sample lists gives what the headless command gives for the stored set.

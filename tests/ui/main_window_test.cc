@@ -155,10 +155,11 @@ TEST(MainWindow, KeyboardWalksTheWindowInReadingOrder) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
   w.pages->setCurrentIndex(1);
   const std::vector<QWidget*> order = {
-      w.registryNumberEdit, w.priceCutListBox->edit(), w.priceCutListBox->ellipsis(),
-      w.kkiListBox->edit(), w.kkiListBox->ellipsis(),  w.warehouseEdit,
-      w.calculateButton,    w.pages->tabBar(),         w.detailGrid->view(),
-      w.clearButton,        w.invoiceButton,           w.closeButton};
+      w.registryNumberEdit, w.dataSetButton,          w.priceCutListBox->edit(),
+      w.priceCutListBox->ellipsis(), w.kkiListBox->edit(), w.kkiListBox->ellipsis(),
+      w.warehouseEdit,      w.calculateButton,        w.pages->tabBar(),
+      w.detailGrid->view(), w.clearButton,            w.invoiceButton,
+      w.closeButton};
   // The grid has rows, so that a Tab inside it has cells to move to.
   MemTable& detail = w.tables().memStokZarar;
   detail.Open();
