@@ -50,14 +50,15 @@ void InvoiceCommand::ShowInvoiceReport() {
   }
   if (chosen == 0) {
     view_.ShowPreview(PrepareInvoiceReport(tables_.memRapor, templatePath_,
-                                           SummaryWarehouseName(typedWarehouse_, invoices)));
+                                           SummaryWarehouseName(typedWarehouse_, invoices), vatRate_));
     return;
   }
   const WarehouseInvoice& invoice = invoices[static_cast<std::size_t>(chosen - 1)];
   MemTable table(tables_.memRapor.Name(), tables_.memRapor.Fields());
   table.Open();
   FillWarehouseInvoiceTable(tables_.memRapor, tables_.memDepoFatura, invoice, table);
-  view_.ShowPreview(PrepareInvoiceReport(table, templatePath_, WarehouseDisplayName(invoice.name)));
+  view_.ShowPreview(PrepareInvoiceReport(table, templatePath_, WarehouseDisplayName(invoice.name),
+                                         vatRate_));
 }
 
 }  // namespace tolvar

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/loss_tables.h"
+#include "core/pack_price.h"
 #include "output/report/prepared_report.h"
 
 namespace tolvar {
@@ -57,11 +58,16 @@ class InvoiceCommand {
   // order of WarehouseInvoices().
   static QStringList WarehouseChoices(const MemTable& warehouseTable);
 
+  // The VAT rate of the calculation that filled the table, for the report's VAT label (the
+  // carried data's rate until set).
+  void SetVatRate(int vatRate) { vatRate_ = vatRate; }
+
  private:
   LossTables& tables_;
   std::string typedWarehouse_;
   std::filesystem::path templatePath_;
   InvoiceReportView& view_;
+  int vatRate_ = kDefaultVatRate;
 };
 
 }  // namespace tolvar

@@ -11,6 +11,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "core/calculation.h"
 #include "output/qt_path.h"
 #include "output/unicode_text.h"
+#include "ui/data_set_dialog.h"
 #include "ui/detail_filter_model.h"
 #include "ui/error_report.h"
 #include "ui/file_box.h"
@@ -46,6 +48,8 @@ MainWindow::MainWindow(Settings settings, WindowServices services, QWidget* pare
   QScreen* screen = QGuiApplication::primaryScreen();
   scale_ = screen != nullptr ? screen->logicalDotsPerInch() / 96.0 : 1.0;
   BuildWindow();
+  dataSet_.Restore(services_.dataSets.get(), QSettings());
+  dataSetLabel_->setText(dataSet_.LabelText());
 
   exportDialogs_ = std::make_unique<QtDetailExportDialogs>(
       this,
@@ -90,6 +94,7 @@ void MainWindow::RunCommand(const std::function<void()>& command) {
 
 void MainWindow::SetCommandsEnabled(bool enabled) {
   calculateButton_->setEnabled(enabled);
+  dataSetButton_->setEnabled(enabled);
   clearButton_->setEnabled(enabled);
   invoiceButton_->setEnabled(enabled);
   warehouseFilesButton_->setEnabled(enabled);
@@ -117,7 +122,9 @@ void MainWindow::Calculate() {
   SetCommandsEnabled(false);
   RunCommand([this] {
     WaitCursor wait;
-    const std::unique_ptr<ReferenceData> referenceData = services_.referenceData(&wait);
+    const std::unique_ptr<ReferenceData> referenceData =
+        services_.referenceData(dataSet_.name(), &wait);
+    tablesVatRate_ = referenceData->VatRate();
     DialogMessages messages(this);
     WindowCalculationView view(priceCutListPath_, kkiListPath_, *registryNumberEdit_,
                                *warehouseEdit_, *priceCutProgress_, *kkiProgress_);
@@ -141,9 +148,10 @@ void MainWindow::ShowInvoice() {
   if (running_) return;
   RunCommand([this] {
     PreviewInvoiceReportView view(this);
-    InvoiceCommand(tables_, ToCp1254(warehouseEdit_->text()),
-                   WorkingFiles(settings_.workDir).reportTemplate, view)
-        .ShowInvoiceReport();
+    InvoiceCommand command(tables_, ToCp1254(warehouseEdit_->text()),
+                           WorkingFiles(settings_.workDir).reportTemplate, view);
+    command.SetVatRate(tablesVatRate_);
+    command.ShowInvoiceReport();
   });
 }
 
@@ -165,9 +173,10 @@ void MainWindow::WriteWarehouseFiles() {
                  this);
     };
     QtExportFeedback feedback(this);
-    WarehouseFilesCommand(tables_, WorkingFiles(settings_.workDir).reportTemplate,
-                          std::move(dialogs), feedback)
-        .Run();
+    WarehouseFilesCommand command(tables_, WorkingFiles(settings_.workDir).reportTemplate,
+                                  std::move(dialogs), feedback);
+    command.SetVatRate(tablesVatRate_);
+    command.Run();
   });
 }
 
@@ -207,6 +216,17 @@ void MainWindow::ChooseListFile(FileBox* box) {
     const QString chosen = QDir::toNativeSeparators(files.first());
     listFileDialog_->selectFile(files.first());
     box->setText(chosen);
+  });
+}
+
+void MainWindow::ChooseDataSet() {
+  if (running_ || !services_.dataSets) return;
+  RunCommand([this] {
+    DataSetDialog dialog(*services_.dataSets, dataSet_.current(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QSettings settings;
+    dataSet_.Choose(dialog.chosen(), settings);
+    dataSetLabel_->setText(dataSet_.LabelText());
   });
 }
 

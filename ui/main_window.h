@@ -26,6 +26,7 @@
 #include "core/loss_tables.h"
 #include "core/pharmacy_info.h"
 #include "core/settings.h"
+#include "ui/data_set_choice.h"
 #include "ui/detail_export_command.h"
 #include "ui/window_services.h"
 
@@ -78,6 +79,8 @@ class MainWindow : public QWidget {
   void ExportDetailList(DetailExportEntry entry);
   void Clear();
   void ChooseListFile(FileBox* box);
+  // The "Veri Seti" dialog; the set chosen there is used by the next calculations.
+  void ChooseDataSet();
 
  protected:
   // The report template is written at the first show and deleted at close.
@@ -119,6 +122,8 @@ class MainWindow : public QWidget {
   QString priceCutListPath_;
   QString kkiListPath_;
   QString warehouseFolder_;  // the folder chosen last for the warehouse files
+  DataSetChoice dataSet_;
+  int tablesVatRate_ = kDefaultVatRate;  // the rate of the run that filled the tables
   bool running_ = false;
   bool templateWritten_ = false;
   bool closeRequested_ = false;
@@ -138,6 +143,8 @@ class MainWindow : public QWidget {
   QPushButton* calculateButton_ = nullptr;
   QLabel* warehouseLabel_ = nullptr;
   QLineEdit* warehouseEdit_ = nullptr;
+  QLabel* dataSetLabel_ = nullptr;
+  QPushButton* dataSetButton_ = nullptr;
   QLabel* priceCutLegend_ = nullptr;
   QLabel* kkiLegend_ = nullptr;
   QLabel* bothCausesLegend_ = nullptr;

@@ -131,6 +131,8 @@ void MainWindow::BuildWindow() {
       {calculateButton_, "calculateButton"},
       {warehouseLabel_, "warehouseLabel"},
       {warehouseEdit_, "warehouseEdit"},
+      {dataSetLabel_, "dataSetLabel"},
+      {dataSetButton_, "dataSetButton"},
       {priceCutLegend_, "priceCutLegend"},
       {kkiLegend_, "kkiLegend"},
       {bothCausesLegend_, "bothCausesLegend"},
@@ -208,6 +210,14 @@ void MainWindow::BuildInputPanel() {
   warehouseLabel_->move(S(16), S(124));
   warehouseEdit_ = new QLineEdit(inputPanel_);
   warehouseEdit_->setGeometry(S(107, 124, 497, kBoxHeight));
+
+  dataSetLabel_ = MakeLabel(QString(), bold, inputPanel_);
+  // Right-aligned beside its button, with room for the note of a remembered set that is gone.
+  dataSetLabel_->setGeometry(S(240, 10, 630, kBoxHeight));
+  dataSetLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  dataSetButton_ = MakeButton(QStringLiteral("Veri Seti..."), inputPanel_);
+  dataSetButton_->setGeometry(S(878, 8, 147, 24));
+  connect(dataSetButton_, &QPushButton::clicked, this, &MainWindow::ChooseDataSet);
 
   priceCutLegend_ = MakeLabel(QStringLiteral("Sadece Fiyatı Düşen İlaçlar"), legend, inputPanel_);
   priceCutLegend_->move(S(83), S(151));
@@ -336,6 +346,7 @@ void MainWindow::BuildCommandPanel() {
 void MainWindow::SetTabOrder() {
   // Top to bottom and left to right, as the user reads the window.
   QWidget* chain[] = {registryNumberEdit_,
+                      dataSetButton_,
                       priceCutListBox_->edit(),
                       priceCutListBox_->ellipsis(),
                       kkiListBox_->edit(),
@@ -360,7 +371,7 @@ void MainWindow::SetTabOrder() {
   // Enter presses the focused button.
   auto* enter = new EnterPressesButton(this);
   for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{
-           priceCutListBox_->ellipsis(), kkiListBox_->ellipsis(), calculateButton_,
+           dataSetButton_, priceCutListBox_->ellipsis(), kkiListBox_->ellipsis(), calculateButton_,
            warehouseFilesButton_, clearButton_, invoiceButton_, closeButton_}) {
     enter->Watch(button);
   }

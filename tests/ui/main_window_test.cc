@@ -169,7 +169,8 @@ TEST(MainWindow, KeyboardWalksTheWindowInReadingOrder) {
   detail.Post();
   int row = -1;
   AccumulateWarehouseInvoice(w.tables().memDepoFatura, "Akdeniz", "Deva", 1, 1, 0, row);
-  const std::vector<QWidget*> top = {w.registryNumberEdit, w.priceCutListBox->edit(),
+  const std::vector<QWidget*> top = {w.registryNumberEdit, w.dataSetButton,
+                                     w.priceCutListBox->edit(),
                                      w.priceCutListBox->ellipsis(), w.kkiListBox->edit(),
                                      w.kkiListBox->ellipsis(), w.warehouseEdit,
                                      w.calculateButton, w.pages->tabBar()};

@@ -33,6 +33,8 @@ WindowUnderTest::WindowUnderTest(const Settings& settings)
       calculateButton(Named<QPushButton>(*this, "calculateButton")),
       warehouseLabel(Named<QLabel>(*this, "warehouseLabel")),
       warehouseEdit(Named<QLineEdit>(*this, "warehouseEdit")),
+      dataSetLabel(Named<QLabel>(*this, "dataSetLabel")),
+      dataSetButton(Named<QPushButton>(*this, "dataSetButton")),
       priceCutLegend(Named<QLabel>(*this, "priceCutLegend")),
       kkiLegend(Named<QLabel>(*this, "kkiLegend")),
       bothCausesLegend(Named<QLabel>(*this, "bothCausesLegend")),

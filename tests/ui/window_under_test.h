@@ -38,6 +38,8 @@ class WindowUnderTest : public MainWindow {
   QPushButton* calculateButton;
   QLabel* warehouseLabel;
   QLineEdit* warehouseEdit;
+  QLabel* dataSetLabel;
+  QPushButton* dataSetButton;
   QLabel* priceCutLegend;
   QLabel* kkiLegend;
   QLabel* bothCausesLegend;
