@@ -98,6 +98,20 @@ class LossPassTest : public ::testing::Test {
 
   std::string DetailText(int row, int field) { return tables.memStokZarar.Text(row, field); }
 
+  // Tables for the step-by-step reference: the same prices, opened as a run opens them.
+  void PrepareReference(LossTables& expected) {
+    for (int r = 0; r < tables.memFiyatListesi.RecordCount(); ++r) {
+      expected.memFiyatListesi.Append();
+      expected.memFiyatListesi.SetText(price_field::kBarkod,
+                                       tables.memFiyatListesi.Text(r, price_field::kBarkod));
+      expected.memFiyatListesi.SetFloat(price_field::kFiyat,
+                                        tables.memFiyatListesi.Float(r, price_field::kFiyat));
+      expected.memFiyatListesi.Post();
+    }
+    expected.memFiyatKKI.Open();
+    expected.memStokZarar.Open();
+  }
+
   test::TempDir dir;
   LossTables tables;
   ReferenceLists lists = MakeLists();
@@ -533,16 +547,7 @@ TEST_F(LossPassTest, FillsTheTablesExactlyAsTheStepByStepOperations) {
     const int maximum = progress.maximum;
 
     LossTables expected;
-    for (int r = 0; r < tables.memFiyatListesi.RecordCount(); ++r) {
-      expected.memFiyatListesi.Append();
-      expected.memFiyatListesi.SetText(price_field::kBarkod,
-                                       tables.memFiyatListesi.Text(r, price_field::kBarkod));
-      expected.memFiyatListesi.SetFloat(price_field::kFiyat,
-                                        tables.memFiyatListesi.Float(r, price_field::kFiyat));
-      expected.memFiyatListesi.Post();
-    }
-    expected.memFiyatKKI.Open();
-    expected.memStokZarar.Open();
+    PrepareReference(expected);
     int expectedCounter = 1;
     PassContext context{expected, lists, !priceCut.empty(), progress, inputs, pharmacy,
                         expectedCounter};
@@ -590,16 +595,7 @@ TEST_F(LossPassTest, ManyFirmsAndWarehousesFillTheTablesAsTheReference) {
   }
   Run(list, list);
   LossTables expected;
-  for (int r = 0; r < tables.memFiyatListesi.RecordCount(); ++r) {
-    expected.memFiyatListesi.Append();
-    expected.memFiyatListesi.SetText(price_field::kBarkod,
-                                     tables.memFiyatListesi.Text(r, price_field::kBarkod));
-    expected.memFiyatListesi.SetFloat(price_field::kFiyat,
-                                      tables.memFiyatListesi.Float(r, price_field::kFiyat));
-    expected.memFiyatListesi.Post();
-  }
-  expected.memFiyatKKI.Open();
-  expected.memStokZarar.Open();
+  PrepareReference(expected);
   int expectedCounter = 1;
   PassContext context{expected, lists, true, progress, inputs, pharmacy, expectedCounter};
   test::RecordListStepByStep(PassKind::kPriceCut, list, context);
