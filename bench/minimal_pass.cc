@@ -3,7 +3,9 @@
 // chunks, cuts each line, classifies its code by the three reference lists, prices it, keeps
 // the first line of each pack (firm, barcode, serial number) and sums per firm and category and
 // per firm over all categories, with the program's own amounts (F × 1.08 in extended
-// precision). It prints the grand totals, which must equal tolvar-batch's.
+// precision). It prints the grand totals as the invoice prints them (each firm's amount and VAT
+// base rounded to kuruş, its VAT the difference, the totals the sums of those rows), which must
+// equal tolvar-batch's.
 //
 //   minimal_pass FIYAT.csv KKI.csv PRICES.csv REFERENCE_DIR
 //
@@ -21,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/number_format.h"
 #include "core/pack_price.h"
 
 namespace {
@@ -217,14 +220,18 @@ int main(int argc, char** argv) {
     });
   }
 
-  Sums total;
+  long priced = 0;
+  std::int64_t loss = 0, vatBase = 0;
   for (const auto& [firm, sums] : invoice) {
-    total.count += sums.count;
-    total.loss += sums.loss;
-    total.vatBase += sums.vatBase;
-    total.vat += sums.vat;
+    priced += sums.count;
+    loss += tolvar::RoundToKurus(sums.loss);
+    vatBase += tolvar::RoundToKurus(sums.vatBase);
   }
-  std::printf("packs %ld priced %ld loss %.2f vat base %.2f vat %.2f\n", packCount, total.count,
-              total.loss, total.vatBase, total.vat);
+  const auto amount = [](std::int64_t kurus) {
+    return std::to_string(kurus / 100) + "." + std::to_string(kurus % 100 / 10) +
+           std::to_string(kurus % 10);
+  };
+  std::printf("packs %ld priced %ld loss %s vat base %s vat %s\n", packCount, priced,
+              amount(loss).c_str(), amount(vatBase).c_str(), amount(loss - vatBase).c_str());
   return 0;
 }
