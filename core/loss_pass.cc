@@ -6,6 +6,8 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
+#include <utility>
 
 #include "core/classified_lines.h"
 #include "core/error.h"
@@ -212,19 +214,37 @@ void AddPackToFirm(LossTables& tables, Category category, const StockLossFields&
   }
 }
 
+// What a pass keeps from one pack to the next so that repeated work is done once.
+struct PassMemory {
+  PassMemory(const MemTable& detail, MemTable& warehouseTable, std::string typed)
+      : firmRows(std::make_unique<FirmRows>()),
+        warehouses(detail.Fields()[detail_field::kListeDepoAdi].size),
+        warehouseSums(warehouseTable),
+        typedWarehouse(std::move(typed)) {}
+
+  std::string scratch;
+  std::unique_ptr<FirmRows> firmRows;  // where the firms' rows are
+  Warehouses warehouses;
+  WarehouseSums warehouseSums;
+  // The warehouse the user typed, read once: the calculation hands the pass the texts it read
+  // when the run started, so they cannot change while it runs.
+  std::string typedWarehouse;
+  // A detail row this pass wrote for each category, and the last one it wrote, or -1.
+  std::array<int, 3> categoryRows{-1, -1, -1};
+  int lastDetailRow = -1;
+};
+
 // Records a classified pack; the detail key is looked up once. `known` holds the pack's amounts
-// when the catalog gave them, else the price table is asked. `firmRows` (or null) remembers
-// where the firms' rows are; `prepared` (or null) holds the pack's detail texts made ahead, and
-// they are made here otherwise, in `scratch`.
+// when the catalog gave them, else the price table is asked. `prepared` (or null) holds the
+// pack's detail texts made ahead, and they are made here otherwise.
 void RecordPack(Category category, const StockLossFields& line, const PackAmounts* known,
-                PassContext& context, std::string& scratch, FirmRows* firmRows,
-                Warehouses& warehouses, WarehouseSums& warehouseSums,
-                const PreparedDetailTexts* prepared) {
+                PassContext& context, PassMemory& memory, const PreparedDetailTexts* prepared) {
   LossTables& tables = context.tables;
   MemTable& detail = tables.memStokZarar;
   PreparedDetailTexts preparedHere;
   if (prepared == nullptr) {
     const DetailTextWidths widths = DetailWidths(detail);
+    std::string& scratch = memory.scratch;
     scratch.clear();
     scratch.reserve(static_cast<std::size_t>(std::max(widths.barcode, 0)));
     PrepareDetailTexts(widths, line.firmName, line.barcode, line.serialNumber, line.drugName,
@@ -238,24 +258,28 @@ void RecordPack(Category category, const StockLossFields& line, const PackAmount
   if (!prices.Active()) prices.Open();  // as LookUpPackPrice does
   const PackAmounts amounts =
       known != nullptr ? *known : LookUpPackPrice(prices, line.barcode, context.vatRate);
-  const int warehouse = warehouses.IndexOf(line.warehouseName);
+  const int warehouse = memory.warehouses.IndexOf(line.warehouseName);
   if (amounts.found) {
     // The firms' rows are remembered by the hash of the name as the detail table keeps it.
-    AddPackToFirm(tables, category, line, amounts, context, firmRows, prepared->firmName.hash,
-                  warehouse, warehouseSums);
+    AddPackToFirm(tables, category, line, amounts, context, memory.firmRows.get(),
+                  prepared->firmName.hash, warehouse, memory.warehouseSums);
   }
+  int& categoryRow = memory.categoryRows[static_cast<std::size_t>(category)];
+  DetailTextRows sameTexts{categoryRow, memory.lastDetailRow, -1};
   if (warehouse < 0) {
-    FinishDetailRow(detail, CategoryText(category), *prepared, context.rowInputs.WarehouseName(),
+    FinishDetailRow(detail, CategoryText(category), *prepared, memory.typedWarehouse,
                     MemTable::PrepareText(line.warehouseName,
                                           detail.Fields()[detail_field::kListeDepoAdi].size),
-                    amounts.loss, context.rowCounter);
-    return;
+                    amounts.loss, context.rowCounter, sameTexts);
+  } else {
+    int& rowWithWarehouse = memory.warehouses.DetailRow(warehouse);
+    sameTexts.lineWarehouse = rowWithWarehouse;
+    FinishDetailRow(detail, CategoryText(category), *prepared, memory.typedWarehouse,
+                    memory.warehouses.Detail(warehouse), amounts.loss, context.rowCounter,
+                    sameTexts);
+    rowWithWarehouse = detail.CurrentRow();
   }
-  int& rowWithWarehouse = warehouses.DetailRow(warehouse);
-  FinishDetailRow(detail, CategoryText(category), *prepared, context.rowInputs.WarehouseName(),
-                  warehouses.Detail(warehouse), amounts.loss, context.rowCounter,
-                  rowWithWarehouse);
-  rowWithWarehouse = detail.CurrentRow();
+  categoryRow = memory.lastDetailRow = detail.CurrentRow();
 }
 
 }  // namespace
@@ -299,10 +323,7 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
                    static_cast<std::size_t>(std::min<std::uint64_t>(lineCount, SIZE_MAX / 2)));
     context.progress.SetMaximum(scale.maximum());
     const PackCatalog catalog(context.lists, context.tables.memFiyatListesi, context.vatRate);
-    std::string scratch;
-    const auto firmRows = std::make_unique<FirmRows>();
-    Warehouses warehouses(detail.Fields()[detail_field::kListeDepoAdi].size);
-    WarehouseSums warehouseSums(context.tables.memDepoFatura);
+    PassMemory memory(detail, context.tables.memDepoFatura, context.rowInputs.WarehouseName());
     std::uint64_t index = 0;
     ClassifiedLines lines(reader, kind, catalog, context.lists, context.priceCutListChosen,
                           DetailWidths(detail));
@@ -316,17 +337,15 @@ ListFindings RunLossPass(PassKind kind, SurveyedList& list, PassContext& context
         if (line->isCode) {
           const PackAmounts amounts =
               line->entry != nullptr ? catalog.Amounts(*line->entry) : PackAmounts{};
-          RecordPack(*line->category, line->fields, &amounts, context, scratch, firmRows.get(),
-                     warehouses, warehouseSums, prepared);
+          RecordPack(*line->category, line->fields, &amounts, context, memory, prepared);
         } else {
-          RecordPack(*line->category, line->fields, nullptr, context, scratch, firmRows.get(),
-                     warehouses, warehouseSums, prepared);
+          RecordPack(*line->category, line->fields, nullptr, context, memory, prepared);
         }
       }
       context.progress.SetPosition(scale.Position(index++));
       context.progress.ProcessEvents();
     }
-    warehouseSums.WriteBack();
+    memory.warehouseSums.WriteBack();
     // Every line has been handed out: the reader's helper is done with it.
     findings.invalidUtf8Lines = reader.InvalidUtf8Lines();
   } catch (const std::bad_alloc&) {

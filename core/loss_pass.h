@@ -2,9 +2,9 @@
 // against the reference lists, prices it and records it in the loss tables.
 //
 // The pass knows no user interface. It reports progress and lets pending events be handled
-// through PassProgress after every line, and takes the registry number and the warehouse name
-// from RowInputs each time it writes a row (the calculation hands it the texts it read when the
-// run started).
+// through PassProgress after every line. It takes the registry number from RowInputs for each
+// invoice row it starts, and the warehouse name once when it starts (the calculation hands it
+// the texts it read when the run started).
 #ifndef TOLVAR_CORE_LOSS_PASS_H_
 #define TOLVAR_CORE_LOSS_PASS_H_
 

@@ -204,13 +204,21 @@ bool StartDetailRow(MemTable& t, const PreparedDetailTexts& prepared) {
 void FinishDetailRow(MemTable& t, std::string_view categoryText,
                      const PreparedDetailTexts& prepared, std::string_view typedWarehouse,
                      const MemTable::PreparedText& lineWarehouse, double loss, int& rowCounter,
-                     int rowWithWarehouse) {
+                     const DetailTextRows& sameTexts) {
   using namespace detail_field;
-  t.SetText(kZararTipi, categoryText);
+  if (sameTexts.category >= 0) {
+    t.SetTextOfRow(kZararTipi, sameTexts.category);
+  } else {
+    t.SetText(kZararTipi, categoryText);
+  }
   t.SetPreparedText(kUrunAdi, prepared.drugName);
-  t.SetText(kDepoAdi, typedWarehouse);
-  if (rowWithWarehouse >= 0) {
-    t.SetTextOfRow(kListeDepoAdi, rowWithWarehouse);
+  if (sameTexts.typedWarehouse >= 0) {
+    t.SetTextOfRow(kDepoAdi, sameTexts.typedWarehouse);
+  } else {
+    t.SetText(kDepoAdi, typedWarehouse);
+  }
+  if (sameTexts.lineWarehouse >= 0) {
+    t.SetTextOfRow(kListeDepoAdi, sameTexts.lineWarehouse);
   } else {
     t.SetPreparedText(kListeDepoAdi, lineWarehouse);
   }

@@ -159,12 +159,19 @@ void PrepareDetailTexts(const DetailTextWidths& widths, std::string_view firmNam
                         PreparedDetailTexts& prepared);
 // StartDetailRow() and FinishDetailRow() with the prepared texts.
 bool StartDetailRow(MemTable& detailTable, const PreparedDetailTexts& prepared);
-// `lineWarehouse` is the list line's warehouse prepared for the ListeDepoAdi field; when
-// `rowWithWarehouse` is a row that holds that same warehouse, it is taken from there instead.
+// Rows of the detail table known to hold the same texts as the row being finished, -1 where
+// none is known: such a text is taken from that row instead of being looked up in its field's
+// pool again (a pass repeats the category and the warehouses on row after row).
+struct DetailTextRows {
+  int category = -1;        // ZararTipi
+  int typedWarehouse = -1;  // DepoAdi
+  int lineWarehouse = -1;   // ListeDepoAdi
+};
+// `lineWarehouse` is the list line's warehouse prepared for the ListeDepoAdi field.
 void FinishDetailRow(MemTable& detailTable, std::string_view categoryText,
                      const PreparedDetailTexts& prepared, std::string_view typedWarehouse,
                      const MemTable::PreparedText& lineWarehouse, double loss, int& rowCounter,
-                     int rowWithWarehouse = -1);
+                     const DetailTextRows& sameTexts = {});
 
 // Appends the pack's detail row numbered `rowCounter` and advances the counter, unless the pack
 // already has a row; returns whether it appended.

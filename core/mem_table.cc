@@ -55,16 +55,18 @@ void MemTable::EmptyTable() {
 
 void MemTable::First() { current_ = RecordCount() == 0 ? -1 : 0; }
 
-void MemTable::RequireActive() const {
-  if (!active_) throw Error(name_ + ": tablo kapal\xFD");
-}
+void MemTable::ThrowClosed() const { throw Error(name_ + ": tablo kapal\xFD"); }
 
-void MemTable::RequireEditing() const {
-  if (state_ == EditState::kBrowse) throw Error(name_ + ": tablo d\xFCzenleme durumunda de\xF0il");
+void MemTable::ThrowNotEditing() const {
+  throw Error(name_ + ": tablo d\xFCzenleme durumunda de\xF0il");
 }
 
 void MemTable::ThrowBadField(int field) const {
   throw std::out_of_range(name_ + ": alan numaras\xFD " + std::to_string(field));
+}
+
+void MemTable::ThrowNotWrittenText(int field) const {
+  throw Error(name_ + "." + Def(field).name + ": yaz\xFDlm\xFD\xFE bir metin de\xF0il");
 }
 
 void MemTable::ThrowBadRow(int row) const {
@@ -224,19 +226,6 @@ void MemTable::SetText(int field, std::string_view value) {
 void MemTable::SetPreparedText(int field, PreparedText value) {
   const std::string_view cut = value.text.substr(0, SettableTextWidth(field));
   SetCutText(field, cut, cut.size() == value.text.size() ? &value.hash : nullptr);
-}
-
-void MemTable::SetTextOfRow(int field, int row) {
-  RequireEditing();
-  CheckRow(row);
-  if (Def(field).type != FieldType::kText || !rows_.Written(row, field)) {
-    throw Error(name_ + "." + Def(field).name + ": yaz\xFDlm\xFD\xFE bir metin de\xF0il");
-  }
-  buffer_[static_cast<std::size_t>(field)].word = rows_.TextId(row, field);
-  setMask_ |= 1u << field;
-  if (missIndex_ != nullptr && (missIndex_->FieldMask() & (1u << field)) != 0) {
-    missIndex_ = nullptr;
-  }
 }
 
 void MemTable::SetCutText(int field, std::string_view value, const std::uint64_t* valueHash) {

@@ -160,8 +160,14 @@ class MemTable {
   using Index = TableKeyIndex;
   using Value = TableColumns::Value;
 
-  void RequireActive() const;
-  void RequireEditing() const;
+  void RequireActive() const {
+    if (!active_) ThrowClosed();
+  }
+  void RequireEditing() const {
+    if (state_ == EditState::kBrowse) ThrowNotEditing();
+  }
+  [[noreturn]] void ThrowClosed() const;
+  [[noreturn]] void ThrowNotEditing() const;
   const FieldDef& Def(int field) const {
     CheckField(field);
     return fields_[static_cast<std::size_t>(field)];
@@ -176,6 +182,7 @@ class MemTable {
   }
   [[noreturn]] void ThrowBadRow(int row) const;
   [[noreturn]] void ThrowBadField(int field) const;
+  [[noreturn]] void ThrowNotWrittenText(int field) const;
   Index& IndexFor(std::initializer_list<int> fields);
   // The width of a text field that the row being written may set; throws when no row is being
   // written or the field is not a text field.
@@ -217,6 +224,22 @@ class MemTable {
 
   TableChangeNotifier changes_;
 };
+
+// Defined here: a pass calls it for most fields of every row it writes, and a call costs more
+// than the work.
+inline void MemTable::SetTextOfRow(int field, int row) {
+  RequireEditing();
+  CheckRow(row);
+  CheckField(field);
+  if (rows_.Type(field) != FieldType::kText || !rows_.Written(row, field)) {
+    ThrowNotWrittenText(field);
+  }
+  buffer_[static_cast<std::size_t>(field)].word = rows_.TextId(row, field);
+  setMask_ |= 1u << field;
+  if (missIndex_ != nullptr && (missIndex_->FieldMask() & (1u << field)) != 0) {
+    missIndex_ = nullptr;  // the key changed after the find: file the row afresh
+  }
+}
 
 }  // namespace tolvar
 

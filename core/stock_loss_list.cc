@@ -67,7 +67,8 @@ void Remove(std::string_view& r, long n) {
 
 std::string_view Take(std::string_view r, long n) {
   if (n <= 0) return std::string_view();
-  return r.substr(0, static_cast<std::size_t>(n));
+  // Not substr: its range check is a call on the path of every field.
+  return std::string_view(r.data(), std::min(static_cast<std::size_t>(n), r.size()));
 }
 
 }  // namespace

@@ -410,7 +410,9 @@ TEST_F(LossPassTest, HeaderOnlyAndEmptyListsRecordNothing) {
   EXPECT_EQ(tables.memStokZarar.RecordCount(), 0);
 }
 
-TEST_F(LossPassTest, TypedTextsAreReadForEveryRow) {
+// The registry number is asked for each invoice row the pass starts; the warehouse, which every
+// detail row repeats, once as the pass starts.
+TEST_F(LossPassTest, TheRegistryIsReadForEachInvoiceRowTheWarehouseOnce) {
   // The user edits the boxes while the pass runs: after the first line's events are handled.
   progress.onPump = [&](int pump) {
     if (pump == 1) {
@@ -423,7 +425,7 @@ TEST_F(LossPassTest, TypedTextsAreReadForEveryRow) {
   EXPECT_EQ(tables.memRapor.Text(1, invoice_field::kSGKSicilNo), "SGK-2");
   EXPECT_EQ(tables.memRapor.Text(0, invoice_field::kDepoAdi), "Liste Deposu");
   EXPECT_EQ(DetailText(0, detail_field::kDepoAdi), "Yaz\xFDlan Depo");
-  EXPECT_EQ(DetailText(1, detail_field::kDepoAdi), "Yeni Depo");
+  EXPECT_EQ(DetailText(1, detail_field::kDepoAdi), "Yaz\xFDlan Depo");
   EXPECT_EQ(progress.positions, (std::vector<int>{0, 1}));
   EXPECT_EQ(progress.maximum, 1);
 }
