@@ -7,9 +7,12 @@ then runs `tolvar-batch` (printing the per-firm totals, as the script's group-by
 and the floor, `minimal_pass` (bench/minimal_pass.cc: the same work done the plainest fast way,
 without a database), in turn, RUNS times each (default 7). It prints the median wall times,
 tolvar-batch's peak memory, the ratio of sqlite3 to tolvar-batch and the ratio of tolvar-batch
-to the floor; the floor's totals are checked against tolvar-batch's. tolvar-batch reads the pharmacy database from
+to the floor; the floor's totals are checked against tolvar-batch's. With BEFORE set to another
+build folder (an earlier commit's), that build's tolvar-batch runs too, alternating with this
+one's in each round so that both meet the same machine, and the ratio of this build's median to
+its median is printed. tolvar-batch reads the pharmacy database from
 the Firebird server on 127.0.0.1 (start it with tools/firebird-server.sh start); the database is
-made with make_pharmacy_db from BUILD_DIR. Environment: RUNS, TOLVAR_BENCH_DATABASE (default
+made with make_pharmacy_db from BUILD_DIR. Environment: RUNS, BEFORE, TOLVAR_BENCH_DATABASE (default
 127.0.0.1:/var/lib/firebird/3.0/data/tolvar-bench.fdb), TOLVAR_DB_PASSWORD as for the program.
 Needs python3-xlrd and sqlite3 (tools/setup-debian.sh installs both).
 """
@@ -54,6 +57,8 @@ def main():
                               "127.0.0.1:/var/lib/firebird/3.0/data/tolvar-bench.fdb")
     batch = os.path.join(build, "app", "tolvar-batch")
     floor = os.path.join(build, "bench", "minimal_pass")
+    before = os.environ.get("BEFORE")
+    before_batch = os.path.join(os.path.abspath(before), "app", "tolvar-batch") if before else None
     subprocess.run([os.path.join(build, "tools", "pharmacy_db", "make_pharmacy_db"), database,
                     "--replace"], check=True, stdout=subprocess.DEVNULL)
     with tempfile.TemporaryDirectory(prefix="tolvar-bench-") as work:
@@ -62,7 +67,7 @@ def main():
         env = dict(os.environ, TOLVAR_WORKDIR=workdir, TOLVAR_DATABASE=database)
         print("%9s %10s %10s %9s %10s %8s %9s %8s" % (
             "lines", "tolvar ms", "--json ms", "peak MiB", "sqlite3 ms", "sqlite3/", "floor ms",
-            "/floor"))
+            "/floor") + (" %10s %8s" % ("before ms", "/before") if before_batch else ""))
         for lines in sizes:
             lists = os.path.join(work, str(lines))
             subprocess.run([sys.executable, os.path.join(HERE, "make_lists.py"), str(lines),
@@ -76,12 +81,17 @@ def main():
             floor_command = [floor, os.path.join(lists, "fiyat.csv"),
                              os.path.join(lists, "kki.csv"), os.path.join(lists, "prices.csv"),
                              os.path.join(ROOT, "data")]
-            ours, ours_json, theirs, floors, peak = [], [], [], [], 0
+            ours, ours_json, theirs, floors, earlier, peak = [], [], [], [], [], 0
             totals, floor_totals = [], []
-            for _ in range(runs):
+            for i in range(runs):
+                # Which build goes first alternates, so that neither always meets a warm cache.
+                if before_batch and i % 2 == 1:
+                    earlier.append(run([before_batch] + command[1:], env=env)[0])
                 wall, rss = run(command, env=env, out=totals)
                 ours.append(wall)
                 peak = max(peak, rss)
+                if before_batch and i % 2 == 0:
+                    earlier.append(run([before_batch] + command[1:], env=env)[0])
                 wall, rss = run(command + ["--json"], env=env)
                 ours_json.append(wall)
                 peak = max(peak, rss)
@@ -93,7 +103,9 @@ def main():
             least = statistics.median(floors)
             print("%9d %10.1f %10.1f %9.1f %10.1f %8.2f %9.1f %8.2f" % (
                 lines, mine * 1e3, statistics.median(ours_json) * 1e3, peak / 1024.0,
-                other * 1e3, other / mine, least * 1e3, mine / least))
+                other * 1e3, other / mine, least * 1e3, mine / least) +
+                  (" %10.1f %8.3f" % (statistics.median(earlier) * 1e3,
+                                      mine / statistics.median(earlier)) if before_batch else ""))
 
 
 def check_floor(totals, floor):
