@@ -81,8 +81,29 @@ std::string WarehouseDisplayName(std::string_view name) {
   return name.empty() ? std::string("(depo ad\xFD yok)") : std::string(name);
 }
 
+namespace {
+
+// A Windows-1254 file name as Windows compares names: each lower-case letter as its upper-case
+// one (i and \xFD, dotless i, both as I; \xDD, I with a dot, stays itself).
+std::string FileNameKey(std::string_view name) {
+  std::string key(name);
+  for (char& c : key) {
+    const auto code = static_cast<unsigned char>(c);
+    if ((code >= 'a' && code <= 'z') || (code >= 0xE0 && code <= 0xFE && code != 0xF7)) {
+      c = static_cast<char>(code - 0x20);
+    }
+    if (code == 0xFD) c = 'I';
+    if (code == 0x9A || code == 0x9C) c = static_cast<char>(code - 0x10);  // \x9A, \x9C
+    if (code == 0xFF) c = static_cast<char>(0x9F);
+  }
+  return key;
+}
+
+}  // namespace
+
 std::vector<std::string> WarehouseFileNames(const std::vector<WarehouseInvoice>& invoices) {
   std::vector<std::string> names;
+  // By FileNameKey: on Windows two names that differ only in case are one file.
   std::map<std::string, int> seen;
   for (const WarehouseInvoice& invoice : invoices) {
     std::string name = WarehouseDisplayName(invoice.name);
@@ -93,15 +114,15 @@ std::vector<std::string> WarehouseFileNames(const std::vector<WarehouseInvoice>&
         c = '_';
       }
     }
-    const int count = ++seen[name];
+    const int count = ++seen[FileNameKey(name)];
     if (count > 1) {
       std::string numbered;
       // A numbered name can itself be some warehouse's name: count on until it is free.
       for (int n = count;; ++n) {
         numbered = name + " (" + std::to_string(n) + ")";
-        if (seen.find(numbered) == seen.end()) break;
+        if (seen.find(FileNameKey(numbered)) == seen.end()) break;
       }
-      seen[numbered] = 1;
+      seen[FileNameKey(numbered)] = 1;
       name = numbered;
     }
     names.push_back(name);

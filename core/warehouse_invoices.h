@@ -35,7 +35,8 @@ std::string WarehouseDisplayName(std::string_view name);
 // The names that each warehouse's files carry, in the order of `invoices` (Windows-1254): the
 // display name with every character that Windows forbids in file names (< > : " / \ | ? * and
 // the control codes) replaced by "_"; names that come out the same get " (2)", " (3)" and so
-// on, in order.
+// on, in order. Names that differ only in case count as the same, since Windows takes them for
+// one file.
 std::vector<std::string> WarehouseFileNames(const std::vector<WarehouseInvoice>& invoices);
 
 // The warehouse that the summary invoice names: the one typed in the window (or given to the

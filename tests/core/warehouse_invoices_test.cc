@@ -61,6 +61,20 @@ TEST(WarehouseInvoices, FileNamesAreSafeAndDistinct) {
                                       "(depo ad\xFD yok)"}));
 }
 
+// Windows takes names that differ only in case for one file: the second would replace the
+// first warehouse's invoice. Turkish letters compare as Windows upper-cases them: i and the
+// dotless \xFD are both I, the dotted \xDD is a letter of its own.
+TEST(WarehouseInvoices, FileNamesThatDifferOnlyInCaseAreNumbered) {
+  const std::vector<WarehouseInvoice> invoices = {
+      {"Marmara Deposu", {}},       {"MARMARA DEPOSU", {}},     {"\xC7ukurova \xDE\xFEk", {}},
+      {"\xE7ukurova \xFE\xDEK", {}}, {"Ilgaz", {}},              {"\xFDlgaz", {}},
+      {"ilgaz", {}},                {"\xDDzmir", {}},            {"Izmir", {}}};
+  EXPECT_EQ(WarehouseFileNames(invoices),
+            (std::vector<std::string>{"Marmara Deposu", "MARMARA DEPOSU (2)",
+                                      "\xC7ukurova \xDE\xFEk", "\xE7ukurova \xFE\xDEK (2)",
+                                      "Ilgaz", "\xFDlgaz (2)", "ilgaz (3)", "\xDDzmir", "Izmir"}));
+}
+
 TEST(WarehouseInvoices, TheSummaryNamesTheTypedWarehouseOrTheOnlyOne) {
   const std::vector<WarehouseInvoice> one = {{"Marmara", {}}};
   const std::vector<WarehouseInvoice> two = {{"Marmara", {}}, {"Akdeniz", {}}};
