@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -161,9 +162,41 @@ void LossGrid::setHorizontalHeader(QHeaderView* header) {
   header->setSectionResizeMode(QHeaderView::Fixed);
   header->setHighlightSections(false);
   connect(header, &QHeaderView::sectionResized, this, [this] { footer_->update(); });
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QHeaderView::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopUpColumnMenu(at); });
+}
+
+void LossGrid::SetColumnShown(int column, bool shown) {
+  chosen_.insert(column, shown);
+  view_->horizontalHeader()->setSectionHidden(column, !shown);
+  StretchColumns();
+}
+
+QMenu* LossGrid::PopUpColumnMenu(const QPoint& at) {
+  QAbstractItemModel* model = view_->model();
+  if (model == nullptr) return nullptr;
+  QHeaderView* header = view_->horizontalHeader();
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setObjectName(QStringLiteral("columnMenu"));
+  const int shownCount = header->count() - header->hiddenSectionCount();
+  for (int column = 0; column < model->columnCount(); ++column) {
+    QAction* action =
+        menu->addAction(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+    action->setCheckable(true);
+    action->setChecked(!header->isSectionHidden(column));
+    // A grid without columns would leave nothing to right-click to get them back.
+    action->setEnabled(header->isSectionHidden(column) || shownCount > 1);
+    connect(action, &QAction::toggled, this,
+            [this, column](bool shown) { SetColumnShown(column, shown); });
+  }
+  menu->popup(header->mapToGlobal(at));
+  return menu;
 }
 
 void LossGrid::setModel(QAbstractItemModel* model) {
+  chosen_.clear();  // the choices were of the other model's columns
   view_->setModel(model);
   if (model != nullptr) {
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
@@ -206,9 +239,11 @@ void LossGrid::HideColumns() {
   QAbstractItemModel* model = view_->model();
   if (model == nullptr) return;
   for (int column = 0; column < model->columnCount(); ++column) {
-    if (model->headerData(column, Qt::Horizontal, kHiddenColumnRole).toBool()) {
-      view_->horizontalHeader()->setSectionHidden(column, true);
-    }
+    const auto choice = chosen_.constFind(column);
+    const bool hidden = choice != chosen_.constEnd()
+                            ? !*choice
+                            : model->headerData(column, Qt::Horizontal, kHiddenColumnRole).toBool();
+    if (hidden) view_->horizontalHeader()->setSectionHidden(column, true);
   }
 }
 

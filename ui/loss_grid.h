@@ -2,15 +2,20 @@
 // grid's width in proportion to their relative widths (kRelativeWidthRole; a column whose
 // kHiddenColumnRole is true starts hidden and takes no room), and a footer under the columns that
 // shows each column's footer value (kFooterRole, written in kFooterFormatRole's format). A cell
-// whose text its column cuts shows the whole text as its tool tip.
+// whose text its column cuts shows the whole text as its tool tip. A right click on the header
+// opens a menu of the columns, each with a check mark, through which the user shows or hides a
+// column (the last one shown stays); the choice holds until the grid is closed, through every
+// reset of the model, and whatever copies the grid as it stands (ui/view_sheet.h) follows it.
 #ifndef TOLVAR_UI_LOSS_GRID_H_
 #define TOLVAR_UI_LOSS_GRID_H_
 
+#include <QHash>
 #include <QTableView>
 #include <QWidget>
 
 class QAbstractItemModel;
 class QHeaderView;
+class QMenu;
 
 namespace tolvar {
 
@@ -34,6 +39,11 @@ class LossGrid : public QWidget {
   // The footer text under a column, as shown.
   QString FooterText(int column) const;
   QWidget* footer() const;
+  // Shows or hides a column as the user's choice from the column menu.
+  void SetColumnShown(int column, bool shown);
+  // The column menu over the header's point `at` (in the header's coordinates); it deletes
+  // itself when closed. Returned for the tests.
+  QMenu* PopUpColumnMenu(const QPoint& at);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -45,6 +55,7 @@ class LossGrid : public QWidget {
 
   QTableView* view_;
   GridFooter* footer_;
+  QHash<int, bool> chosen_;  // columns the user showed (true) or hid (false)
 };
 
 // The column widths: `total` shared in proportion to the relative widths (0 counts as the

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "ui/loss_table_model.h"
 #include "ui/number_formats.h"
 #include "ui/table_roles.h"
+#include "ui/view_sheet.h"
 
 namespace tolvar::test {
 namespace {
@@ -191,6 +194,66 @@ TEST(LossGrid, StretchesColumnsAndShowsFooters) {
   EXPECT_EQ(grid.FooterText(1), QStringLiteral("2"));
   EXPECT_EQ(grid.FooterText(2), QStringLiteral("1,234.50"));
   EXPECT_EQ(grid.FooterText(0), QString());
+}
+
+// The detail grid's "Liste Deposu" starts hidden; the user shows it from the header's menu, and
+// it stays shown through the next run's reset and in the grid as the exports copy it.
+TEST(LossGrid, TheHeaderMenuShowsAHiddenColumnAndKeepsTheChoice) {
+  LossTables tables;
+  tables.memStokZarar.Open();
+  AddDetail(tables.memStokZarar, 1, "Abdi", 10.0);
+  LossTableModel model(tables.memStokZarar, DetailColumns(), Turkish());
+  LossGrid grid;
+  grid.setModel(&model);
+  grid.resize(900, 300);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  QHeaderView* header = grid.view()->horizontalHeader();
+  const int listWarehouse = model.columnCount() - 1;
+  ASSERT_TRUE(header->isSectionHidden(listWarehouse));
+  const auto captions = [&] {
+    const ViewSheet sheet(model, header, QStringLiteral("Liste"));
+    QStringList all;
+    for (int c = 0; c < sheet.ColumnCount(); ++c) all << sheet.Caption(c);
+    return all;
+  };
+  EXPECT_FALSE(captions().contains(QStringLiteral("Liste Deposu")));
+
+  // A right click on the header opens the menu of the columns.
+  const QPoint at = header->viewport()->rect().center();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(header->viewport(), &click);
+  auto* menu = grid.findChild<QMenu*>(QStringLiteral("columnMenu"));
+  ASSERT_NE(menu, nullptr);
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_EQ(actions.size(), model.columnCount());
+  EXPECT_EQ(actions.back()->text(), QStringLiteral("Liste Deposu"));
+  EXPECT_FALSE(actions.back()->isChecked());
+  EXPECT_TRUE(actions.front()->isChecked());
+  actions.back()->trigger();
+  menu->close();
+  EXPECT_FALSE(header->isSectionHidden(listWarehouse));
+  EXPECT_GT(header->sectionSize(listWarehouse), 0);
+  EXPECT_EQ(captions().back(), QStringLiteral("Liste Deposu"));
+
+  // The next run resets the model: the column stays as the user left it, and so does one the
+  // user hid.
+  grid.SetColumnShown(1, false);
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  tables.memStokZarar.Close();
+  tables.memStokZarar.Open();
+  AddDetail(tables.memStokZarar, 1, "Abdi", 10.0);
+  ASSERT_GE(resets.count(), 1);
+  EXPECT_FALSE(header->isSectionHidden(listWarehouse));
+  EXPECT_TRUE(header->isSectionHidden(1));
+
+  // The last column shown cannot be hidden from the menu.
+  for (int c = 0; c < model.columnCount() - 1; ++c) grid.SetColumnShown(c, false);
+  QMenu* last = grid.PopUpColumnMenu(at);
+  ASSERT_NE(last, nullptr);
+  EXPECT_FALSE(last->actions().back()->isEnabled());
+  EXPECT_TRUE(last->actions().front()->isEnabled());
+  last->close();
 }
 
 // The tool tip a user gets when resting the mouse on a cell.
