@@ -23,59 +23,12 @@
 #include "core/stock_loss_list.h"
 #include "core/pack_price.h"
 #include "store/price_workbook_import.h"
+#include "tests/app/batch_fixture.h"
 #include "tests/app/calculation_fixture.h"
 #include "tests/output/xls_readers.h"
 
 namespace tolvar::test {
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class Batch : public CalculationTest {
- protected:
-  // The shell command that runs tolvar-batch with the arguments; `prefix` comes first.
-  std::string Command(const std::vector<std::string>& arguments, const std::string& prefix = "") {
-    std::string command = prefix + "exec env TOLVAR_WORKDIR=" +
-                          Quote(settings_.workDir.string()) +
-                          " TOLVAR_DATABASE=" + Quote(settings_.database) + " " + Quote(program_);
-    for (const auto& argument : arguments) command += " " + Quote(argument);
-    command += " >" + Quote(OutPath().string()) + " 2>" + Quote(ErrPath().string()) +
-               " </dev/null";
-    return command;
-  }
-  std::filesystem::path OutPath() const { return lists_.path() / "stdout"; }
-  std::string program_ = TOLVAR_BATCH;
-  std::filesystem::path ErrPath() const { return lists_.path() / "stderr"; }
-
-  Result RunBatch(const std::vector<std::string>& arguments, const std::string& prefix = "") {
-    const int raw = std::system(Command(arguments, prefix).c_str());
-    return Result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, FileBytes(OutPath()),
-                  FileBytes(ErrPath())};
-  }
-
-  std::string PriceCutList() {
-    const Codes& c = ShippedCodes();
-    return List("fiyat.csv", ListWithHeader({ListLine("Abdi \xDDla\xE7", c.priceCutOnly, "1"),
-                                            ListLine("Abdi \xDDla\xE7", c.bothCauses, "2")}));
-  }
-};
-
-double PriceOf(const std::string& code) {
-  LossTables tables;
-  ReadPriceWorkbook(std::filesystem::path(TOLVAR_SOURCE_DIR) / "data/dsf_fiyat_listesi.xls",
-                    tables.memFiyatListesi);
-  return LookUpPackPrice(tables.memFiyatListesi, code).vatBase;
-}
 
 TEST_F(Batch, PrintsTheTablesAsJsonWithExactAmounts) {
   const Result r = RunBatch({"--fiyat", PriceCutList(), "--sicil", "34-ÇĞ", "--depo",
