@@ -31,6 +31,8 @@ void Print(std::FILE* stream, const std::string& text) {
 #ifdef _WIN32
   // No error box and no debugger: the process ends with the exception's status.
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+  SetUnhandledExceptionFilter(
+      [](EXCEPTION_POINTERS*) -> LONG { return EXCEPTION_EXECUTE_HANDLER; });
   RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
 #endif
   std::abort();
