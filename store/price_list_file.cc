@@ -13,8 +13,7 @@
 #include "store/gtin_code.h"
 #include "store/price_cell.h"
 #include "store/text_lines.h"
-#include "store/xls_child_reader.h"
-#include "store/xlsx_sheet_reader.h"
+#include "store/workbook_child_reader.h"
 
 namespace tolvar {
 namespace {
@@ -181,8 +180,12 @@ PriceList PriceListFromSheet(const SheetCells& cells, const std::filesystem::pat
 PriceList ReadPriceListFile(const std::filesystem::path& file) {
   const std::string extension = LowerExtension(file);
   if (extension == ".csv") return ParsePriceListCsv(ReadWholeFile(file), file);
-  if (extension == ".xlsx") return PriceListFromSheet(ReadXlsxFirstSheet(file), file);
-  if (extension == ".xls") return PriceListFromSheet(ReadXlsFirstSheetInChild(file), file);
+  if (extension == ".xlsx") {
+    return PriceListFromSheet(ReadWorkbookFirstSheetInChild(file, WorkbookFormat::kXlsx), file);
+  }
+  if (extension == ".xls") {
+    return PriceListFromSheet(ReadWorkbookFirstSheetInChild(file, WorkbookFormat::kXls), file);
+  }
   throw FileErrorBecause(FileAction::kRead, file, ErrorKind::kInvalidArgument,
                          Utf8ToCp1254("fiyat listesi .csv, .xlsx ya da .xls olmalı"));
 }

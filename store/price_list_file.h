@@ -4,7 +4,7 @@
 //  - .csv: "GTIN;DSFZARAR" lines after one header line; the price with a decimal point or a
 //    decimal comma and no grouping; Windows-1254 or UTF-8 (with or without a byte order mark);
 //    CR LF or LF; blank lines skipped;
-//  - .xlsx (store/xlsx_sheet_reader.h) and .xls (store/xls_child_reader.h): the first sheet,
+//  - .xlsx and .xls (store/workbook_child_reader.h, in a child process): the first sheet,
 //    row 1 the header, column A the code (a number or a text), column B the price (a number).
 // Every code must be a valid 13-digit code (a 14-digit one with a leading 0 is taken as 13)
 // and every price a finite number of at least 0. A code given again keeps its first price and

@@ -1,5 +1,5 @@
-// A cell of a worksheet as the data sets' workbook readers (.xlsx in process, .xls in a child
-// process) give it: the same form whichever format it came from.
+// A cell of a worksheet as the data sets' workbook readers (.xlsx and .xls, in a child process)
+// give it: the same form whichever format it came from.
 #ifndef TOLVAR_STORE_SHEET_CELL_H_
 #define TOLVAR_STORE_SHEET_CELL_H_
 

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libfreexl-dev nlohmann-json3-dev
-  # libzip: the data sets' .xlsx price lists, read in process
+  # libzip: the data sets' .xlsx price lists, read by the child program tolvar-read-workbook
   libzip-dev
   firebird-dev firebird3.0-server firebird3.0-utils
   python3 python3-xlwt python3-xlrd

@@ -1,4 +1,4 @@
-// Data sets from the pharmacist's own files: reading (.csv, .xlsx, .xls in a child process,
+// Data sets from the pharmacist's own files: reading (.csv, .xlsx and .xls in a child process,
 // reference lists), checking, storing under Veri/ and loading back, and the reference data the
 // calculation takes from a set.
 #include "store/data_set.h"
@@ -21,7 +21,7 @@
 #include "store/embedded_store.h"
 #include "store/gtin_code.h"
 #include "store/reference_list_file.h"
-#include "store/xls_child_reader.h"
+#include "store/workbook_child_reader.h"
 #include "store/xlsx_sheet_reader.h"
 #include "store_test_util.h"
 
@@ -216,41 +216,86 @@ class ScopedEnvironment {
   const char* name_;
 };
 
-TEST(XlsChildReader, AChildThatFailsIsAnErrorNamingTheFile) {
+TEST(WorkbookChildReader, AChildThatFailsIsAnErrorNamingTheFile) {
   const ScratchDir dir;
-  const fs::path book = MakeWorkbook(dir, "xls", "p.xls", R"([["GTIN"],[8697929010313]])");
-  {
-    const ScopedEnvironment abort("TOLVAR_READ_XLS_TEST_ABORT");
-    const std::string message =
-        ErrorOf([&] { ReadXlsFirstSheetInChild(book); }, ErrorKind::kDamaged);
-    EXPECT_NE(message.find("p.xls\" dosyası okunamadı: çalışma kitabı okunurken okuyucu "
-                           "program çöktü"),
-              std::string::npos)
-        << message;
-  }
-  {
-    const ScopedEnvironment hang("TOLVAR_READ_XLS_TEST_HANG");
-    ErrorOf([&] { ReadXlsFirstSheetInChild(book, std::chrono::milliseconds(300)); },
-            ErrorKind::kTimeout);
+  const struct {
+    WorkbookFormat format;
+    const char* kind;
+    const char* name;
+  } cases[] = {{WorkbookFormat::kXls, "xls", "p.xls"}, {WorkbookFormat::kXlsx, "xlsx", "p.xlsx"}};
+  for (const auto& c : cases) {
+    const fs::path book = MakeWorkbook(dir, c.kind, c.name, R"([["GTIN"],[8697929010313]])");
+    {
+      const ScopedEnvironment abort("TOLVAR_READ_WORKBOOK_TEST_ABORT");
+      const std::string message =
+          ErrorOf([&] { ReadWorkbookFirstSheetInChild(book, c.format); }, ErrorKind::kDamaged);
+      EXPECT_NE(message.find(std::string(c.name) +
+                             "\" dosyası okunamadı: çalışma kitabı okunurken okuyucu "
+                             "program çöktü"),
+                std::string::npos)
+          << message;
+    }
+    {
+      const ScopedEnvironment hang("TOLVAR_READ_WORKBOOK_TEST_HANG");
+      ErrorOf(
+          [&] { ReadWorkbookFirstSheetInChild(book, c.format, std::chrono::milliseconds(300)); },
+          ErrorKind::kTimeout);
+    }
+    const auto cells = ReadWorkbookFirstSheetInChild(book, c.format);
+    ASSERT_EQ(cells.size(), 2u) << c.kind;
+    EXPECT_EQ(cells[0].text, "GTIN");
+    EXPECT_EQ(cells[1].number, 8697929010313.0);
   }
   const fs::path notBook = dir.Write("not.xls", std::string(4096, 'x'));
-  EXPECT_NE(ErrorOf([&] { ReadXlsFirstSheetInChild(notBook); }, ErrorKind::kDamaged)
+  EXPECT_NE(ErrorOf([&] { ReadWorkbookFirstSheetInChild(notBook, WorkbookFormat::kXls); },
+                    ErrorKind::kDamaged)
                 .find("Excel 97-2003"),
             std::string::npos);
-  const auto cells = ReadXlsFirstSheetInChild(book);
-  ASSERT_EQ(cells.size(), 2u);
-  EXPECT_EQ(cells[1].number, 8697929010313.0);
 }
 
-TEST(XlsChildReader, OutputThatIsCutOrMalformedIsRefused) {
-  for (const char* output : {"", "N\t1\t0\t5\n", "N\t1\t0\t5\nE", "T\t1\t0\tzz\nE\n",
-                             "N\t0\t0\t5\nE\n", "E\nN\t1\t0\t5\n"}) {
-    ErrorOf([&] { ParseXlsReaderOutput(output, "w.xls"); }, ErrorKind::kDamaged);
+// The reader's refusal in the child is the error it gives in process: same kind, message and
+// detail.
+TEST(WorkbookChildReader, XlsxRefusedAsInProcess) {
+  const ScratchDir dir;
+  const fs::path good = MakeWorkbook(dir, "xlsx", "good.xlsx", R"([["GTIN"],[8697929010313]])");
+  const std::string octets = FileBytes(good);
+  for (const fs::path& file : {dir.Write("yarım İlaç.xlsx", octets.substr(0, octets.size() / 2)),
+                               dir.Write("text.xlsx", "GTIN;DSFZARAR\r\n")}) {
+    try {
+      ReadXlsxFirstSheet(file);
+      ADD_FAILURE() << "read in process";
+    } catch (const Error& inProcess) {
+      try {
+        ReadWorkbookFirstSheetInChild(file, WorkbookFormat::kXlsx);
+        ADD_FAILURE() << "read in the child";
+      } catch (const Error& child) {
+        EXPECT_EQ(child.kind(), inProcess.kind());
+        EXPECT_EQ(child.message(), inProcess.message());
+        EXPECT_EQ(child.detail(), inProcess.detail());
+      }
+    }
   }
-  const SheetCells cells = ParseXlsReaderOutput("T\t2\t1\t4fc49f\nE\n", "w.xls");
+}
+
+TEST(WorkbookChildReader, OutputThatIsCutOrMalformedIsRefused) {
+  for (const char* output :
+       {"", "N\t1\t0\t5\n", "N\t1\t0\t5\nE", "T\t1\t0\tzz\nE\n", "N\t0\t0\t5\nE\n",
+        "E\nN\t1\t0\t5\n", "R\t99\t61\t\n", "R\t8\tzz\t\n", "R\t8\t\t\n"}) {
+    ErrorOf([&] { ParseWorkbookReaderOutput(output, "w.xls"); }, ErrorKind::kDamaged);
+  }
+  const SheetCells cells = ParseWorkbookReaderOutput("T\t2\t1\t4fc49f\nE\n", "w.xls");
   ASSERT_EQ(cells.size(), 1u);
   EXPECT_EQ(cells[0].text, "O\xC4\x9F");
   EXPECT_EQ(CellName(cells[0].row, cells[0].column), "B2");
+  // A refusal: kind kAccessDenied (2), the reason and the detail in hexadecimal.
+  try {
+    ParseWorkbookReaderOutput("R\t2\t646f737961739120\t6e6f\n", "w.xlsx");
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.kind(), ErrorKind::kAccessDenied);
+    EXPECT_EQ(e.message(), "\"w.xlsx\" dosyas\x91 ");
+    EXPECT_EQ(e.detail(), "no");
+  }
 }
 
 TEST(ReferenceListFile, ReadsCodesWithOrWithoutHeader) {

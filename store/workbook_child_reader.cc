@@ -1,12 +1,11 @@
-#include "store/xls_child_reader.h"
+#include "store/workbook_child_reader.h"
 
-#include <QByteArray>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "core/child_process.h"
 #include "core/cp1254.h"
 #include "core/error.h"
 #include "core/file_error.h"
@@ -17,9 +16,9 @@ namespace tolvar {
 namespace {
 
 #ifdef _WIN32
-constexpr const char* kProgramName = "tolvar-read-xls.exe";
+constexpr const char* kProgramName = "tolvar-read-workbook.exe";
 #else
-constexpr const char* kProgramName = "tolvar-read-xls";
+constexpr const char* kProgramName = "tolvar-read-workbook";
 #endif
 
 [[noreturn]] void Unreadable(const std::filesystem::path& file, ErrorKind kind,
@@ -54,6 +53,9 @@ bool ParseHex(std::string_view hex, std::string& out) {
   return true;
 }
 
+// The last ErrorKind's value: a larger one is no kind this program knows.
+constexpr int kLastErrorKind = static_cast<int>(ErrorKind::kMailRefused);
+
 std::string FreeXlCodeReason(int code) {
   // FreeXL's codes (freexl.h) for a file that is no workbook of this kind: an invalid compound
   // document header or signature, no workbook stream.
@@ -65,22 +67,22 @@ std::string FreeXlCodeReason(int code) {
 
 }  // namespace
 
-std::filesystem::path XlsReaderProgram() {
+std::filesystem::path WorkbookReaderProgram() {
   const std::filesystem::path running = RunningProgramPath();
   if (!running.empty()) {
     const std::filesystem::path beside = running.parent_path() / kProgramName;
     std::error_code ignored;
     if (std::filesystem::is_regular_file(beside, ignored)) return beside;
   }
-#ifdef TOLVAR_READ_XLS_BUILD_PATH
-  return std::filesystem::path(TOLVAR_READ_XLS_BUILD_PATH);
+#ifdef TOLVAR_READ_WORKBOOK_BUILD_PATH
+  return std::filesystem::path(TOLVAR_READ_WORKBOOK_BUILD_PATH);
 #else
   return running.empty() ? std::filesystem::path(kProgramName)
                          : running.parent_path() / kProgramName;
 #endif
 }
 
-SheetCells ParseXlsReaderOutput(std::string_view output, const std::filesystem::path& file) {
+SheetCells ParseWorkbookReaderOutput(std::string_view output, const std::filesystem::path& file) {
   const std::string damaged = Utf8ToCp1254("okuyucu programın çıktısı bozuk");
   SheetCells cells;
   bool ended = false;
@@ -100,6 +102,16 @@ SheetCells ParseXlsReaderOutput(std::string_view output, const std::filesystem::
       int code = 0;
       if (!ParseWhole(line, code)) Unreadable(file, ErrorKind::kDamaged, damaged);
       Unreadable(file, ErrorKind::kDamaged, FreeXlCodeReason(code));
+    }
+    if (tag == "R") {
+      int kind = 0;
+      std::string rest;
+      std::string detail;
+      if (!ParseWhole(NextField(line), kind) || kind < 0 || kind > kLastErrorKind ||
+          !ParseHex(NextField(line), rest) || !ParseHex(line, detail) || rest.empty()) {
+        Unreadable(file, ErrorKind::kDamaged, damaged);
+      }
+      throw Error(static_cast<ErrorKind>(kind), "\"" + PathText(file) + "\" " + rest, detail);
     }
     SheetCell cell;
     const std::string_view row = NextField(line);
@@ -122,50 +134,50 @@ SheetCells ParseXlsReaderOutput(std::string_view output, const std::filesystem::
   return cells;
 }
 
-SheetCells ReadXlsFirstSheetInChild(const std::filesystem::path& file,
-                                    std::chrono::milliseconds timeout) {
+SheetCells ReadWorkbookFirstSheetInChild(const std::filesystem::path& file, WorkbookFormat format,
+                                         std::chrono::milliseconds timeout) {
   std::error_code error;
   if (!std::filesystem::exists(file, error)) {
     throw FileError(FileAction::kOpen, file, ErrorKind::kFileNotFound);
   }
-  const std::filesystem::path program = XlsReaderProgram();
+  const std::filesystem::path program = WorkbookReaderProgram();
   if (!std::filesystem::is_regular_file(program, error)) {
     Unreadable(file, ErrorKind::kFileNotFound,
                Utf8ToCp1254("okuyucu program bulunamadı (") + PathText(program) + ")");
   }
-  QProcess child;
-  child.setProcessChannelMode(QProcess::SeparateChannels);
-  child.setInputChannelMode(QProcess::ManagedInputChannel);
-  child.start(QString::fromStdU16String(program.u16string()),
-              QStringList{QString::fromStdU16String(file.u16string())}, QIODevice::ReadOnly);
-  if (!child.waitForStarted(static_cast<int>(timeout.count()))) {
-    Unreadable(file, ErrorKind::kOther, Utf8ToCp1254("okuyucu program başlatılamadı"),
-               Utf8ToCp1254(child.errorString().toStdString()));
+  ChildLimits limits;
+  limits.timeout = timeout;
+  limits.maxErrors = 400;
+  ChildResult child;
+  try {
+    child =
+        RunChildProcess(program, {format == WorkbookFormat::kXls ? "xls" : "xlsx", file}, limits);
+  } catch (const Error& e) {
+    Unreadable(file, ErrorKind::kOther, Utf8ToCp1254("okuyucu program başlatılamadı"), e.detail());
   }
-  if (!child.waitForFinished(static_cast<int>(timeout.count()))) {
-    child.kill();
-    child.waitForFinished(-1);
+  if (child.end == ChildResult::End::kTimedOut) {
     Unreadable(file, ErrorKind::kTimeout,
                Utf8ToCp1254("çalışma kitabı okunurken okuyucu program zamanında bitmedi"));
   }
-  const QByteArray errors = child.readAllStandardError().left(400);
-  if (child.exitStatus() == QProcess::CrashExit) {
+  if (child.end == ChildResult::End::kCrashed) {
     Unreadable(file, ErrorKind::kDamaged,
                Utf8ToCp1254("çalışma kitabı okunurken okuyucu program çöktü"),
-               Utf8ToCp1254(errors.toStdString()));
+               Utf8ToCp1254(child.errors));
   }
-  const QByteArray output = child.readAllStandardOutput();
-  const std::string_view text(output.constData(), static_cast<std::size_t>(output.size()));
-  if (child.exitCode() == 3) {
-    ParseXlsReaderOutput(text, file);  // throws with FreeXL's reason
+  // Hundreds of megabytes of cells: no price list is that long.
+  if (child.outputCut) {
+    Unreadable(file, ErrorKind::kDamaged, Utf8ToCp1254("okuyucu programın çıktısı bozuk"));
   }
-  if (child.exitCode() != 0) {
-    Unreadable(file, ErrorKind::kDamaged,
-               Utf8ToCp1254("okuyucu program hata durumuyla bitti (") +
-                   std::to_string(child.exitCode()) + ")",
-               Utf8ToCp1254(errors.toStdString()));
+  if (child.status == 3) {
+    ParseWorkbookReaderOutput(child.output, file);  // throws with the reader's reason
   }
-  return ParseXlsReaderOutput(text, file);
+  if (child.status != 0) {
+    Unreadable(
+        file, ErrorKind::kDamaged,
+        Utf8ToCp1254("okuyucu program hata durumuyla bitti (") + std::to_string(child.status) + ")",
+        Utf8ToCp1254(child.errors));
+  }
+  return ParseWorkbookReaderOutput(child.output, file);
 }
 
 }  // namespace tolvar
