@@ -3,10 +3,13 @@
 // whole screen: the window at start, the completion message, the detail page (and a cut drug
 // name's tool tip), the firm page, the Depolar page and the invoice command's warehouse choice.
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -104,6 +107,22 @@ int main(int argc, char** argv) {
     QApplication::sendEvent(detail->viewport(), &help);
     ok = Shoot(out.filePath(QStringLiteral("3-detail-tool-tip.png"))) && ok;
     break;
+  }
+  // The header's menu of the columns, opened by a right click; "Liste Deposu" ticked in it.
+  QHeaderView* header = detail->horizontalHeader();
+  const QPoint onHeader = header->viewport()->rect().center();
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, onHeader,
+                               header->viewport()->mapToGlobal(onHeader));
+  QApplication::sendEvent(header->viewport(), &rightClick);
+  if (auto* menu = detailGrid->findChild<QMenu*>(QStringLiteral("columnMenu"))) {
+    ok = Shoot(out.filePath(QStringLiteral("3-column-menu.png"))) && ok;
+    const QList<QAction*> actions = menu->actions();
+    if (!actions.isEmpty()) actions.back()->trigger();
+    menu->close();
+    ok = Shoot(out.filePath(QStringLiteral("3-detail-list-warehouse.png"))) && ok;
+  } else {
+    std::printf("FAILED no column menu\n");
+    ok = false;
   }
   Control<QTabWidget>(window, "pages")->setCurrentIndex(0);
   ok = Shoot(out.filePath(QStringLiteral("4-firm-page.png"))) && ok;
