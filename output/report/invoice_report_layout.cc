@@ -20,6 +20,10 @@ namespace {
 // Positions are sums of template lengths; a band that fits exactly must not count as too big.
 constexpr double kEpsilon = 1e-6;
 constexpr int kManyLines = 100000;
+// A warehouse name too long for its box is set smaller, in steps of half a point, down to
+// two thirds of the box's size, before it is cut.
+constexpr double kShrinkStep = 0.5;
+constexpr double kSmallestShrink = 2.0 / 3.0;
 
 QString FormatNumber(double value, const std::optional<NumberFormat>& format) {
   char buffer[64];
@@ -308,6 +312,34 @@ class Layout {
     return *metrics_.back().second;
   }
 
+  // The lines of `value` that fit `box` in `font`: those whose baseline lies inside it.
+  QStringList WrapInBox(const QString& value, const QRectF& box, const PageFont& font,
+                        bool* cut) {
+    const TextStyle& style = template_.textStyle;
+    const ReportTextMetrics& metrics = MetricsFor(font);
+    const double pitch = metrics.Height() + style.lineSpacing;
+    const double room = box.height() - style.paddingTop - metrics.Ascent() + kEpsilon;
+    // A box with room for more lines than any text has is as good as unlimited; a font too
+    // small to measure (pitch 0) must not divide the count into infinity.
+    const double fit = pitch > 0 ? std::floor(room / pitch) + 1 : kManyLines;
+    const int maxLines = room < 0 ? 0 : static_cast<int>(std::min(fit, double{kManyLines}));
+    return metrics.Wrap(value, box.width() - style.paddingLeft - style.paddingRight, maxLines,
+                        cut);
+  }
+
+  // Whether the text shows the warehouse's name (the DepoAdi field).
+  bool NamesTheWarehouse(const TemplateText& text) const {
+    for (const TemplateSegment& segment : text.segments) {
+      for (const TemplateTerm& term : segment.terms) {
+        if (term.kind == TemplateTerm::Kind::kField &&
+            FieldIndex(term.field) == invoice_field::kDepoAdi) {
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
   void AddLine(QPointF from, QPointF to) {
     report_.pages.back().lines.push_back(PageLine{from, to, template_.textStyle.lineWidth});
   }
@@ -318,26 +350,36 @@ class Layout {
     ReportPage& page = report_.pages.back();
     for (const TemplateText& text : band.texts) {
       const QRectF box = text.box.translated(origin);
-      const ReportTextMetrics& metrics = MetricsFor(text.font);
-      // The lines whose baseline lies inside the box.
-      const double pitch = metrics.Height() + style.lineSpacing;
-      const double room = box.height() - style.paddingTop - metrics.Ascent() + kEpsilon;
-      // A box with room for more lines than any text has is as good as unlimited; a font too
-      // small to measure (pitch 0) must not divide the count into infinity.
-      const double fit = pitch > 0 ? std::floor(room / pitch) + 1 : kManyLines;
-      const int maxLines = room < 0 ? 0 : static_cast<int>(std::min(fit, double{kManyLines}));
-      const QStringList lines = metrics.Wrap(
-          Evaluate(text, row), box.width() - style.paddingLeft - style.paddingRight, maxLines);
+      const QString value = Evaluate(text, row);
+      PageFont font = text.font;
+      bool cut = false;
+      QStringList lines = WrapInBox(value, box, font, &cut);
+      if (cut && heading_ && NamesTheWarehouse(text)) {
+        // The warehouse is whom the invoice is for: its name is rather set smaller than cut.
+        for (PageFont smaller = font; smaller.pointSize - kShrinkStep >=
+                                      text.font.pointSize * kSmallestShrink - kEpsilon;) {
+          smaller.pointSize -= kShrinkStep;
+          bool smallerCut = false;
+          QStringList smallerLines = WrapInBox(value, box, smaller, &smallerCut);
+          font = smaller;
+          lines = std::move(smallerLines);
+          if (!smallerCut) break;
+        }
+      }
 
       PageText placed;
       placed.box = box;
       placed.text = lines.join(u'\n');
-      placed.font = text.font;
+      placed.font = font;
       placed.alignment = text.alignment;
       placed.wordWrap = false;
       placed.paddingLeft = style.paddingLeft;
       placed.paddingRight = style.paddingRight;
       placed.paddingTop = style.paddingTop;
+      if (font.pointSize != text.font.pointSize && lines.size() == 1) {
+        // A line set smaller keeps the baseline of its neighbours.
+        placed.paddingTop += MetricsFor(text.font).Ascent() - MetricsFor(font).Ascent();
+      }
       placed.lineSpacing = style.lineSpacing;
       page.texts.push_back(std::move(placed));
 

@@ -51,12 +51,17 @@ double ReportTextMetrics::Width(const QString& text) const {
   return impl_->metrics.horizontalAdvance(text) / kScale * kMillimetresPerPoint;
 }
 
-QStringList ReportTextMetrics::Wrap(const QString& text, double width, int maxLines) const {
+QStringList ReportTextMetrics::Wrap(const QString& text, double width, int maxLines,
+                                    bool* cut) const {
   QStringList lines;
-  if (maxLines <= 0) return lines;
+  if (maxLines <= 0) {
+    if (cut != nullptr) *cut = !text.trimmed().isEmpty();
+    return lines;
+  }
   // The box is full with text left over: its last line says so with "…", shortened to make
   // room for it.
-  const auto cut = [&] {
+  const auto cutHere = [&] {
+    if (cut != nullptr) *cut = true;
     QString& last = lines.last();
     const QString mark = QStringLiteral("…");
     while (!last.isEmpty() && Width(last + mark) > width) last.chop(1);
@@ -76,7 +81,7 @@ QStringList ReportTextMetrics::Wrap(const QString& text, double width, int maxLi
     };
     if (Width(paragraph) <= width) {
       lines.append(paragraph);
-      if (lines.size() >= maxLines) return restIsBlank(paragraph.size()) ? lines : cut();
+      if (lines.size() >= maxLines) return restIsBlank(paragraph.size()) ? lines : cutHere();
       continue;
     }
     qsizetype start = 0;
@@ -105,7 +110,7 @@ QStringList ReportTextMetrics::Wrap(const QString& text, double width, int maxLi
         next = breakAt;
       }
       lines.append(paragraph.mid(start, breakAt - start));
-      if (lines.size() >= maxLines) return restIsBlank(next) ? lines : cut();
+      if (lines.size() >= maxLines) return restIsBlank(next) ? lines : cutHere();
       start = next;
     }
   }

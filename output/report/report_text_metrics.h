@@ -34,8 +34,9 @@ class ReportTextMetrics {
   // width breaks at its last blank that fits (the blanks at the break are dropped), and a word
   // wider than the width breaks between characters. At most `maxLines` lines are made; a text
   // that fits on one line is returned unchanged, blanks included. When text is left over, the
-  // last line ends in "…", shortened so that it still fits: a cut never goes unmarked.
-  QStringList Wrap(const QString& text, double width, int maxLines) const;
+  // last line ends in "…", shortened so that it still fits: a cut never goes unmarked; `cut`
+  // (when given) is then set.
+  QStringList Wrap(const QString& text, double width, int maxLines, bool* cut = nullptr) const;
 
  private:
   struct Impl;

@@ -206,10 +206,7 @@ TEST_F(Batch, RandomListsOfManyWarehousesGiveEachItsExactInvoiceAndFiles) {
     // Its invoice names it and lists its firms; its detail list holds its packs.
     const auto depots = out / "depolar";
     const std::string pdf = PdfText(depots / ("stok_zarari_faturasi - " + w.fileName + ".pdf"));
-    // A name longer than the title's field is cut there, with an ellipsis.
-    const std::string shown = w.name.empty()       ? w.fileName
-                              : w.name == longName ? std::string("Vadi\u2026")
-                                                   : Cp1254ToUtf8(w.name);
+    const std::string shown = w.name.empty() ? w.fileName : Cp1254ToUtf8(w.name);
     EXPECT_NE(pdf.find(shown), std::string::npos) << pdf;
     for (const auto& [firm, sums] : w.firms) {
       EXPECT_NE(pdf.find(Cp1254ToUtf8(firmName(firm))), std::string::npos) << firm;

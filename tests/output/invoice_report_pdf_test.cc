@@ -19,6 +19,7 @@
 #include "output/export/html_report_exporter.h"
 #include "output/export/pdf_report_exporter.h"
 #include "output/export/text_report_exporter.h"
+#include "output/unicode_text.h"
 #include "report_test_util.h"
 #include "tests/output/attempt.h"
 #include "tests/core/temp_dir.h"
@@ -257,6 +258,34 @@ TEST_F(InvoiceReportPdf, TitleTakesTheCurrentRowEvenAfterSorting) {
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("SGK Sicil No\\s+1234567"))));
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Zaviri Adı\\s+Eczane"))));
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("GLN No\\s+8680001"))));
+}
+
+// The warehouse is whom the invoice is for: a name as long as the field takes (100 letters) is
+// set smaller until it fits its box, never cut; a name that fits keeps the template's size.
+TEST_F(InvoiceReportPdf, ALongWarehouseNameIsSetSmallerNotCut) {
+  AddFirm(tables_.memRapor, "Alfa", 1, 1);
+  const std::string longName = "Anadolu Ecza Deposu Sa\xF0l\xFDk \xDCr\xFCnleri ve T\xFD" "bbi "
+                               "Malzeme Ticaret ve Sanayi Anonim \xDEirketi Kocaeli \xDEubesi";
+  ASSERT_EQ(longName.size(), 100u);
+  std::vector<double> sizes;
+  for (const std::string& name : {std::string("Marmara Ecza Deposu"), longName,
+                                  std::string("Vadi ") + std::string(95, 'a')}) {
+    SCOPED_TRACE(name);
+    const PreparedReport report = LayOutInvoiceReport(ShippedTemplate(), tables_.memRapor, name);
+    const PageText* title = nullptr;
+    for (const PageText& text : report.pages[0].texts) {
+      if (text.text.startsWith(FromCp1254(name.substr(0, 4)))) title = &text;
+    }
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, FromCp1254(name));
+    sizes.push_back(title->font.pointSize);
+    PdfReportExporter exporter;
+    ASSERT_NO_THROW(exporter.Write(report, pdf_));
+    EXPECT_TRUE(PdfText(pdf_, false).contains(FromCp1254(name))) << PdfText(pdf_).toStdString();
+  }
+  EXPECT_LT(sizes[1], sizes[0]);
+  EXPECT_LT(sizes[2], sizes[0]);
+  EXPECT_GE(sizes[2], sizes[0] * 2 / 3);
 }
 
 TEST_F(InvoiceReportPdf, FailedWriteKeepsTheOldFile) {
