@@ -18,6 +18,7 @@
 #include <string_view>
 #include <thread>
 
+#include "core/deliberate_crash.h"
 #include "core/error.h"
 #include "core/file_error.h"
 #include "core/narrow_file_name.h"
@@ -143,23 +144,12 @@ int ReadXlsx(const std::filesystem::path& file) {
   return End();
 }
 
-[[noreturn]] void Crash() {
-#ifdef _WIN32
-  // abort() would end with status 3 there; a crash ends with an exception status.
-  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-  SetUnhandledExceptionFilter(
-      [](EXCEPTION_POINTERS*) -> LONG { return EXCEPTION_EXECUTE_HANDLER; });
-  RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
-#endif
-  std::abort();
-}
-
 int Run(const std::string& format, const std::filesystem::path& file) {
   if (format != "xls" && format != "xlsx") {
     std::fputs("usage: tolvar-read-workbook xls|xlsx FILE\n", stderr);
     return 2;
   }
-  if (std::getenv("TOLVAR_READ_WORKBOOK_TEST_ABORT") != nullptr) Crash();
+  if (std::getenv("TOLVAR_READ_WORKBOOK_TEST_ABORT") != nullptr) tolvar::CrashDeliberately();
   if (std::getenv("TOLVAR_READ_WORKBOOK_TEST_HANG") != nullptr) {
     for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
   }

@@ -9,12 +9,6 @@
 
 namespace tolvar::test {
 
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 std::string Batch::Command(const std::vector<std::string>& arguments, const std::string& prefix) {
   std::string command = prefix + "exec env TOLVAR_WORKDIR=" + Quote(settings_.workDir.string()) +
                         " TOLVAR_DATABASE=" + Quote(settings_.database) + " " + Quote(program_);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/app/calculation_fixture.h"
+#include "tests/core/shell_command.h"
 
 namespace tolvar::test {
 
@@ -16,9 +17,6 @@ struct Result {
   std::string out;
   std::string err;
 };
-
-// `text` quoted for the shell.
-std::string Quote(const std::string& text);
 
 class Batch : public CalculationTest {
  protected:

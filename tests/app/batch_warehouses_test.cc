@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -34,15 +33,7 @@ const std::vector<std::string>& Alphabet() {
 }
 
 std::string PdfText(const std::filesystem::path& pdf) {
-  std::string text;
-  const std::string command = "pdftotext " + Quote(pdf.string()) + " -";
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return text;
+  return CommandOutput("pdftotext " + Quote(pdf.string()) + " -");
 }
 
 struct Sums {

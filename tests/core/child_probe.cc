@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "core/deliberate_crash.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -25,17 +27,6 @@ namespace {
 void Print(std::FILE* stream, const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);
-}
-
-[[noreturn]] void Crash() {
-#ifdef _WIN32
-  // No error box and no debugger: the process ends with the exception's status.
-  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-  SetUnhandledExceptionFilter(
-      [](EXCEPTION_POINTERS*) -> LONG { return EXCEPTION_EXECUTE_HANDLER; });
-  RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
-#endif
-  std::abort();
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -54,7 +45,7 @@ int Run(const std::vector<std::string>& args) {
     } else if (action == "exit") {
       return std::atoi(next.c_str());
     } else if (action == "crash") {
-      Crash();
+      tolvar::CrashDeliberately();
     } else if (action == "hang") {
       for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
     } else if (action == "echo") {

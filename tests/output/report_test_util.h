@@ -12,6 +12,7 @@
 
 #include "core/loss_tables.h"
 #include "output/report/report_template_reader.h"
+#include "tests/core/shell_command.h"
 
 namespace tolvar::test {
 
@@ -33,18 +34,6 @@ inline void AddFirm(MemTable& invoice, const std::string& firm, int packs, doubl
     AccumulateInvoice(invoice, firm, perPack, perPack / 1.08, perPack - perPack / 1.08, registry,
                       warehouse, pharmacy, gln);
   }
-}
-
-// The standard output of a command; empty when it fails.
-inline std::string CommandOutput(const std::string& command) {
-  std::string output;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return output;
 }
 
 // The PDF's text as pdftotext reads it, pages separated by form feeds.

@@ -4,7 +4,6 @@
 #include "ui/data_set_dialog.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QDateEdit>
 #include <QDir>
@@ -43,12 +42,6 @@ const QString kSetName = QStringLiteral("Şubat İndirimi");
 
 QString SourcePath(const char* relative) {
   return QStringLiteral(TOLVAR_SOURCE_DIR "/") + QString::fromLatin1(relative);
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 template <typename T>
@@ -134,19 +127,7 @@ class DataSetWindow : public ::testing::Test {
   }
 
   std::string BatchJson(const std::string& dataSet) {
-    const auto out = sources_.path() / "batch.json";
-    const std::string command =
-        "TOLVAR_WORKDIR=" + Quote(work_.path().string()) +
-        " TOLVAR_DATABASE=" + Quote(settings_.database) + " " + TOLVAR_BATCH + " --fiyat " +
-        Quote(SourcePath("data/samples/fiyat_dusen_stok_zarari.csv").toStdString()) + " --kki " +
-        Quote(SourcePath("data/samples/kki_artan_stok_zarari.csv").toStdString()) +
-        " --sicil 3400123456 --veri " + Quote(dataSet) + " --json >" + Quote(out.string()) +
-        " 2>/dev/null </dev/null";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
-    std::string json = FileBytes(out);
-    while (!json.empty() && json.back() == '\n') json.pop_back();
-    return json;
+    return SampleBatchJson(settings_, work_.path(), sources_.path(), {"--veri", dataSet});
   }
 
   TempDir config_;

@@ -1,7 +1,6 @@
 // The calculation started from the window's button, with the real store, the sample lists and
 // the pharmacy database on the test server.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QFileDialog>
 #include <QHeaderView>
@@ -44,12 +43,6 @@ const QString kRegistryQuestion =
 
 QString Sample(const char* name) {
   return QStringLiteral(TOLVAR_SOURCE_DIR "/data/samples/") + QString::fromLatin1(name);
-}
-
-std::string Quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 class WindowRun : public ::testing::Test {
@@ -123,19 +116,8 @@ class WindowRun : public ::testing::Test {
   }
 
   std::string BatchJson() {
-    const auto out = lists_.path() / "batch.json";
-    const std::string command =
-        "TOLVAR_WORKDIR=" + Quote(work_.path().string()) +
-        " TOLVAR_DATABASE=" + Quote(settings_.database) + " " + TOLVAR_BATCH + " --fiyat " +
-        Quote(Sample("fiyat_dusen_stok_zarari.csv").toStdString()) + " --kki " +
-        Quote(Sample("kki_artan_stok_zarari.csv").toStdString()) +
-        " --sicil 3400123456 --depo 'Merkez Ecza Deposu' --json >" + Quote(out.string()) +
-        " 2>/dev/null </dev/null";
-    const int raw = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
-    std::string json = FileBytes(out);
-    while (!json.empty() && json.back() == '\n') json.pop_back();
-    return json;
+    return SampleBatchJson(settings_, work_.path(), lists_.path(),
+                           {"--depo", "Merkez Ecza Deposu"});
   }
 
   TempDir work_;

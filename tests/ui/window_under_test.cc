@@ -1,8 +1,13 @@
 #include "tests/ui/window_under_test.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include "app/program_window_services.h"
+#include "tests/core/shell_command.h"
+#include "tests/core/temp_dir.h"
 
 namespace tolvar::test {
 namespace {
@@ -56,5 +61,24 @@ WindowUnderTest::WindowUnderTest(const Settings& settings)
       clearButton(Named<QPushButton>(*this, "clearButton")),
       invoiceButton(Named<QPushButton>(*this, "invoiceButton")),
       closeButton(Named<QPushButton>(*this, "closeButton")) {}
+
+std::string SampleBatchJson(const Settings& settings, const std::filesystem::path& workDir,
+                            const std::filesystem::path& scratch,
+                            const std::vector<std::string>& arguments) {
+  const std::filesystem::path samples = std::filesystem::path(TOLVAR_SOURCE_DIR) / "data/samples";
+  const auto out = scratch / "batch.json";
+  std::string command = "TOLVAR_WORKDIR=" + Quote(workDir.string()) +
+                        " TOLVAR_DATABASE=" + Quote(settings.database) + " " + TOLVAR_BATCH +
+                        " --fiyat " + Quote((samples / "fiyat_dusen_stok_zarari.csv").string()) +
+                        " --kki " + Quote((samples / "kki_artan_stok_zarari.csv").string()) +
+                        " --sicil 3400123456 --json";
+  for (const std::string& argument : arguments) command += " " + Quote(argument);
+  command += " >" + Quote(out.string()) + " 2>/dev/null </dev/null";
+  const int raw = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0);
+  std::string json = FileBytes(out);
+  while (!json.empty() && json.back() == '\n') json.pop_back();
+  return json;
+}
 
 }  // namespace tolvar::test

@@ -13,6 +13,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "core/settings.h"
 #include "ui/file_box.h"
 #include "ui/loss_grid.h"
@@ -62,6 +66,13 @@ class WindowUnderTest : public MainWindow {
   QPushButton* invoiceButton;
   QPushButton* closeButton;
 };
+
+// What tolvar-batch --json prints for the sample lists, with the registry number 3400123456, the
+// database of `settings`, the working folder `workDir` and `arguments` besides; the trailing
+// line breaks dropped. Its output goes through a file in `scratch`.
+std::string SampleBatchJson(const Settings& settings, const std::filesystem::path& workDir,
+                            const std::filesystem::path& scratch,
+                            const std::vector<std::string>& arguments);
 
 }  // namespace tolvar::test
 
