@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/cp1254.h"
 #include "core/error.h"
@@ -27,6 +30,28 @@ fs::path PathOfCp1254(std::string_view text) {
 }
 
 DataSetInfo InfoOf(const DataSet& set) { return {set.name, set.date, set.vatRate}; }
+
+// What a set's folder holds: each file's name, size and time of last change. A set stored
+// anew is a new folder renamed into place, so its files differ here.
+struct FolderStamp {
+  std::vector<std::tuple<fs::path, std::uintmax_t, fs::file_time_type>> files;
+  bool operator==(const FolderStamp&) const = default;
+};
+
+std::optional<FolderStamp> StampOf(const fs::path& folder) {
+  FolderStamp stamp;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    const std::uintmax_t size = entry.file_size(error);
+    if (error) return std::nullopt;
+    const fs::file_time_type changed = entry.last_write_time(error);
+    if (error) return std::nullopt;
+    stamp.files.emplace_back(entry.path().filename(), size, changed);
+  }
+  if (error) return std::nullopt;
+  std::sort(stamp.files.begin(), stamp.files.end());
+  return stamp;
+}
 
 // The store's data sets under the working folder's Veri/.
 class StoreDataSetCatalog : public DataSetCatalog {
@@ -70,7 +95,15 @@ class StoreDataSetCatalog : public DataSetCatalog {
 
   std::optional<DataSetInfo> Find(const std::string& name) override {
     try {
-      return InfoOf(LoadDataSet(Folder(name)));
+      const fs::path folder = Folder(name);
+      const std::optional<FolderStamp> stamp = StampOf(folder);
+      DataSet set = LoadDataSet(folder);
+      const DataSetInfo info = InfoOf(set);
+      // The window finds its set as it starts and loads it for the first run: that run takes
+      // this one, unless the folder has changed since.
+      found_.reset();
+      if (stamp) found_ = Found{folder, *stamp, std::move(set)};
+      return info;
     } catch (const Error&) {
       return std::nullopt;
     }
@@ -80,14 +113,19 @@ class StoreDataSetCatalog : public DataSetCatalog {
                                   bool replace) override {
     const DataSetSources sources{files.priceList, files.priceCutList, files.kkiList,
                                  files.bothCausesList};
+    found_.reset();
     return ImportDataSet(sets_.parent_path(), sources, set.name, set.date, set.vatRate, replace);
   }
 
-  std::unique_ptr<ReferenceData> Load(const std::string& name, WaitIndicator* wait) const {
+  std::unique_ptr<ReferenceData> Load(const std::string& name, WaitIndicator* wait) {
     if (name.empty()) return std::make_unique<EmbeddedReferenceData>(EmbeddedStore(), wait);
     if (wait != nullptr) wait->Begin();
     try {
-      auto data = std::make_unique<DataSetReferenceData>(LoadDataSet(Folder(name)));
+      const fs::path folder = Folder(name);
+      std::optional<Found> found = std::exchange(found_, std::nullopt);
+      if (found && (found->folder != folder || StampOf(folder) != found->stamp)) found.reset();
+      auto data = std::make_unique<DataSetReferenceData>(found ? std::move(found->set)
+                                                                : LoadDataSet(folder));
       if (wait != nullptr) wait->End();
       return data;
     } catch (...) {
@@ -97,7 +135,14 @@ class StoreDataSetCatalog : public DataSetCatalog {
   }
 
  private:
+  struct Found {
+    fs::path folder;
+    FolderStamp stamp;
+    DataSet set;
+  };
+
   fs::path sets_;
+  std::optional<Found> found_;  // the set Find() loaded last, as its folder was then
 };
 
 }  // namespace
