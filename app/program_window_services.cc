@@ -11,6 +11,7 @@
 
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "core/file_open.h"
 #include "core/turkish_collation.h"
 #include "pharmacydb/detaching_pharmacy_source.h"
 #include "store/data_set.h"
@@ -23,11 +24,6 @@ namespace tolvar {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path PathOfCp1254(std::string_view text) {
-  const std::string utf8 = Cp1254ToUtf8(text);
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
 
 DataSetInfo InfoOf(const DataSet& set) { return {set.name, set.date, set.vatRate}; }
 
@@ -61,7 +57,7 @@ class StoreDataSetCatalog : public DataSetCatalog {
   // The folder of a set; throws for a name no set can have.
   fs::path Folder(const std::string& name) const {
     CheckDataSetName(name);
-    return sets_ / PathOfCp1254(name);
+    return sets_ / PathFromCp1254(name);
   }
 
   std::vector<DataSetInfo> List() override {

@@ -4,6 +4,8 @@
 #include <cwchar>
 #endif
 
+#include "core/cp1254.h"
+
 namespace tolvar {
 
 UniqueFile OpenFile(const std::filesystem::path& path, const char* mode) {
@@ -24,6 +26,10 @@ std::string PathToUtf8(const std::filesystem::path& path) {
 
 std::filesystem::path PathFromUtf8(std::string_view utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::filesystem::path PathFromCp1254(std::string_view cp1254) {
+  return PathFromUtf8(Cp1254ToUtf8(cp1254));
 }
 
 }  // namespace tolvar

@@ -27,6 +27,8 @@ UniqueFile OpenFile(const std::filesystem::path& path, const char* mode);
 // The path as UTF-8 text, and a path from UTF-8 text (never through the ANSI code page).
 std::string PathToUtf8(const std::filesystem::path& path);
 std::filesystem::path PathFromUtf8(std::string_view utf8);
+// A path from Windows-1254 text (a name of the core's, such as a warehouse's), through UTF-8.
+std::filesystem::path PathFromCp1254(std::string_view cp1254);
 
 }  // namespace tolvar
 

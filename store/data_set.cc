@@ -8,6 +8,7 @@
 
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "core/file_open.h"
 #include "core/file_error.h"
 #include "core/file_replacement.h"
 #include "core/text_file.h"
@@ -26,11 +27,6 @@ std::string ItemFileName(int position) {
 
 [[noreturn]] void Invalid(const std::string& reasonUtf8) {
   throw Error(ErrorKind::kInvalidArgument, Utf8ToCp1254(reasonUtf8));
-}
-
-fs::path PathFromCp1254(std::string_view text) {
-  const std::string utf8 = Cp1254ToUtf8(text);
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 std::string InfoText(const DataSet& set) {

@@ -2,6 +2,7 @@
 
 #include "core/cp1254.h"
 #include "core/error.h"
+#include "core/file_open.h"
 #include "core/warehouse_invoices.h"
 #include "output/export/report_exporter_factory.h"
 #include "output/report/invoice_report.h"
@@ -9,23 +10,14 @@
 #include "output/xls/xls_workbook_writer.h"
 
 namespace tolvar {
-namespace {
-
-// A Windows-1254 file name as a path: through UTF-8, never through the narrow code page.
-std::filesystem::path PathOf(const std::string& cp1254Name) {
-  const std::string utf8 = Cp1254ToUtf8(cp1254Name);
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-}  // namespace
 
 std::filesystem::path WarehouseInvoiceFileName(const std::string& fileName,
                                                const std::string& suffix) {
-  return PathOf("stok_zarari_faturasi - " + fileName + "." + suffix);
+  return PathFromCp1254("stok_zarari_faturasi - " + fileName + "." + suffix);
 }
 
 std::filesystem::path WarehouseDetailListFileName(const std::string& fileName) {
-  return PathOf("stok_zarar_listesi - " + fileName + ".xls");
+  return PathFromCp1254("stok_zarar_listesi - " + fileName + ".xls");
 }
 
 void WriteWarehouseInvoiceFiles(const LossTables& tables, const ReportTemplate& reportTemplate,
