@@ -2,8 +2,6 @@
 
 #include <sstream>
 
-#include "core/cp1254.h"
-#include "core/error.h"
 #include "core/file_error.h"
 #include "core/warehouse_invoices.h"
 #include "output/export/report_exporter_factory.h"
@@ -31,12 +29,9 @@ void WriteInvoiceReports(LossTables& tables, const Storage& store,
   const std::vector<WarehouseInvoice> warehouses = WarehouseInvoices(tables.memDepoFatura);
   const PreparedReport report = PrepareInvoiceReport(
       tables.memRapor, reportTemplate, SummaryWarehouseName(typedWarehouse, warehouses), vatRate);
-  for (const std::string& format : formats) {
-    const std::unique_ptr<ReportExporter> exporter = MakeReportExporter(format);
-    if (!exporter) {
-      throw Error(ErrorKind::kInvalidArgument, Utf8ToCp1254("Bilinmeyen biçim: " + format));
-    }
-    exporter->Write(report, folder / InvoiceReportFileName(format));
+  const std::vector<std::unique_ptr<ReportExporter>> exporters = MakeReportExporters(formats);
+  for (std::size_t f = 0; f < formats.size(); ++f) {
+    exporters[f]->Write(report, folder / InvoiceReportFileName(formats[f]));
   }
   if (warehouses.size() > 1) {
     const std::filesystem::path depots = folder / kWarehouseFolderName;

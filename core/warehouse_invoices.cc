@@ -65,14 +65,20 @@ void FillWarehouseInvoiceTable(const MemTable& invoiceTable, const MemTable& war
   if (out.RecordCount() > 0) MoveToInvoiceRow(out, 0);
 }
 
-std::vector<int> WarehouseDetailRows(const MemTable& detailTable, std::string_view name) {
-  std::vector<int> rows;
+std::vector<std::vector<int>> WarehouseDetailRows(const MemTable& detailTable,
+                                                  const std::vector<WarehouseInvoice>& invoices) {
+  std::vector<std::vector<int>> rows(invoices.size());
   if (!detailTable.Active()) return rows;
   const auto width = static_cast<std::size_t>(
       std::max(detailTable.Fields()[detail_field::kListeDepoAdi].size, 0));
-  const std::string_view key = name.substr(0, std::min(name.size(), width));
+  std::map<std::string_view, std::size_t> byName;
+  for (std::size_t i = 0; i < invoices.size(); ++i) {
+    const std::string_view name = invoices[i].name;
+    byName.emplace(name.substr(0, std::min(name.size(), width)), i);
+  }
   for (int row = 0; row < detailTable.RecordCount(); ++row) {
-    if (detailTable.TextView(row, detail_field::kListeDepoAdi) == key) rows.push_back(row);
+    const auto found = byName.find(detailTable.TextView(row, detail_field::kListeDepoAdi));
+    if (found != byName.end()) rows[found->second].push_back(row);
   }
   return rows;
 }

@@ -26,8 +26,10 @@ std::vector<WarehouseInvoice> WarehouseInvoices(const MemTable& warehouseTable);
 void FillWarehouseInvoiceTable(const MemTable& invoiceTable, const MemTable& warehouseTable,
                                const WarehouseInvoice& invoice, MemTable& out);
 
-// The rows of the detail table whose list line names `name`, in table order.
-std::vector<int> WarehouseDetailRows(const MemTable& detailTable, std::string_view name);
+// For each of `invoices`, in their order, the rows of the detail table whose list line names
+// its warehouse, in table order: found in one pass over the table.
+std::vector<std::vector<int>> WarehouseDetailRows(const MemTable& detailTable,
+                                                  const std::vector<WarehouseInvoice>& invoices);
 
 // What people read for a warehouse: its name, or "(depo adı yok)" for lines without one.
 std::string WarehouseDisplayName(std::string_view name);

@@ -24,9 +24,9 @@ QString InvoiceCommand::MissingTemplateMessage(const std::filesystem::path& temp
          QStringLiteral(" Rapor Dosyası bulunamadı!");
 }
 
-QStringList InvoiceCommand::WarehouseChoices(const MemTable& warehouseTable) {
+QStringList InvoiceCommand::WarehouseChoices(const std::vector<WarehouseInvoice>& invoices) {
   QStringList choices{QStringLiteral("Tüm depolar (özet)")};
-  for (const WarehouseInvoice& invoice : WarehouseInvoices(warehouseTable)) {
+  for (const WarehouseInvoice& invoice : invoices) {
     choices << FromCp1254(WarehouseDisplayName(invoice.name));
   }
   return choices;
@@ -44,7 +44,7 @@ void InvoiceCommand::ShowInvoiceReport() {
   int chosen = 0;  // the summary
   if (invoices.size() > 1) {
     const std::optional<int> choice =
-        view_.ChooseWarehouse(WarehouseChoices(tables_.memDepoFatura));
+        view_.ChooseWarehouse(WarehouseChoices(invoices));
     if (!choice || *choice < 0 || *choice > static_cast<int>(invoices.size())) return;
     chosen = *choice;
   }

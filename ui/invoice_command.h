@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/loss_tables.h"
 #include "core/pack_price.h"
+#include "core/warehouse_invoices.h"
 #include "output/report/prepared_report.h"
 
 namespace tolvar {
@@ -56,7 +58,7 @@ class InvoiceCommand {
   static QString MissingTemplateMessage(const std::filesystem::path& templatePath);
   // The choices of step 2: "Tüm depolar (özet)", then each warehouse's display name in the
   // order of WarehouseInvoices().
-  static QStringList WarehouseChoices(const MemTable& warehouseTable);
+  static QStringList WarehouseChoices(const std::vector<WarehouseInvoice>& invoices);
 
   // The VAT rate of the calculation that filled the table, for the report's VAT label (the
   // carried data's rate until set).

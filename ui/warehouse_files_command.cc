@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/file_replacement.h"
-#include "core/warehouse_invoices.h"
 #include "output/export/warehouse_invoice_files.h"
 #include "output/qt_path.h"
 #include "output/report/report_template_reader.h"
@@ -34,7 +33,7 @@ QString WarehouseFilesCommand::ConfirmationText(const std::filesystem::path& fol
 }
 
 bool WarehouseFilesCommand::Run() {
-  if (WarehouseInvoices(tables_.memDepoFatura).empty()) {
+  if (!tables_.memDepoFatura.Active() || tables_.memDepoFatura.RecordCount() == 0) {
     dialogs_.showMessage(NoWarehouseMessage());
     return false;
   }

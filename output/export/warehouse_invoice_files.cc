@@ -1,7 +1,5 @@
 #include "output/export/warehouse_invoice_files.h"
 
-#include "core/cp1254.h"
-#include "core/error.h"
 #include "core/file_open.h"
 #include "core/warehouse_invoices.h"
 #include "output/export/report_exporter_factory.h"
@@ -24,15 +22,11 @@ void WriteWarehouseInvoiceFiles(const LossTables& tables, const ReportTemplate& 
                                 const std::filesystem::path& folder,
                                 const std::vector<std::string>& formats, int vatRate,
                                 const WriteProgress& progress) {
-  std::vector<std::unique_ptr<ReportExporter>> exporters;
-  for (const std::string& format : formats) {
-    exporters.push_back(MakeReportExporter(format));
-    if (!exporters.back()) {
-      throw Error(ErrorKind::kInvalidArgument, Utf8ToCp1254("Bilinmeyen biçim: " + format));
-    }
-  }
+  const std::vector<std::unique_ptr<ReportExporter>> exporters = MakeReportExporters(formats);
   const std::vector<WarehouseInvoice> invoices = WarehouseInvoices(tables.memDepoFatura);
   const std::vector<std::string> names = WarehouseFileNames(invoices);
+  const std::vector<std::vector<int>> detailRows =
+      WarehouseDetailRows(tables.memStokZarar, invoices);
   const int total = static_cast<int>(invoices.size());
   if (progress) progress(0, total);
   for (std::size_t i = 0; i < invoices.size(); ++i) {
@@ -45,8 +39,7 @@ void WriteWarehouseInvoiceFiles(const LossTables& tables, const ReportTemplate& 
       exporters[f]->Write(report, folder / WarehouseInvoiceFileName(names[i], formats[f]));
     }
     XlsWorkbookWriter().Write(
-        DetailListSheet(tables.memStokZarar,
-                        WarehouseDetailRows(tables.memStokZarar, invoices[i].name)),
+        DetailListSheet(tables.memStokZarar, detailRows[i]),
         folder / WarehouseDetailListFileName(names[i]));
     if (progress) progress(static_cast<int>(i) + 1, total);
   }

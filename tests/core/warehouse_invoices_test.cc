@@ -115,10 +115,11 @@ TEST(WarehouseInvoices, DetailRowsOfAWarehouseFollowTheStoredName) {
   AppendDetailRow(t.memStokZarar, "Kamu", "F", "8690000000011", "I", "S2", "", "", 1, counter);
   AppendDetailRow(t.memStokZarar, "Kamu", "F", "8690000000011", "I", "S3", "", longName, 1,
                   counter);
-  EXPECT_EQ(WarehouseDetailRows(t.memStokZarar, std::string(100, 'L')),
-            (std::vector<int>{0, 2}));
-  EXPECT_EQ(WarehouseDetailRows(t.memStokZarar, longName), (std::vector<int>{0, 2}));
-  EXPECT_EQ(WarehouseDetailRows(t.memStokZarar, ""), (std::vector<int>{1}));
+  const std::vector<WarehouseInvoice> stored = {{std::string(100, 'L'), {}}, {"", {}}};
+  EXPECT_EQ(WarehouseDetailRows(t.memStokZarar, stored),
+            (std::vector<std::vector<int>>{{0, 2}, {1}}));
+  const std::vector<WarehouseInvoice> given = {{longName, {}}};
+  EXPECT_EQ(WarehouseDetailRows(t.memStokZarar, given), (std::vector<std::vector<int>>{{0, 2}}));
 }
 
 }  // namespace
